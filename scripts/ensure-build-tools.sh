@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes sure the tools that build and test the compiler are installed. As root
+# it installs the missing ones with apt-get; otherwise it prints the one
+# command that installs them and fails.
+set -euo pipefail
+
+missing=()
+need_command() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_command cmake cmake
+need_command make make
+need_command g++ g++
+need_command flex flex
+need_command bison bison
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing the missing build tools: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "These build tools are missing: ${missing[*]}" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

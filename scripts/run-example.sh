@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the compiler and compiles the bundled example flowsheet in a fresh
+# copy of examples/ (build/example-run), then lists what it wrote.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+zel_build
+run_dir="$(zel_build_dir)/example-run"
+rm -rf "$run_dir"
+mkdir -p "$run_dir"
+cp examples/RECDEF.qzr examples/*.zel "$run_dir"/
+
+cd "$run_dir"
+echo "== zel -a in $run_dir"
+status=0
+../tools/zel -a || status=$?
+echo
+echo "== zel ended with exit code $status; the folder now holds:"
+ls -1
+exit "$status"

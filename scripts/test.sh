@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the compiler and runs all its tests.
+# Usage: scripts/test.sh [--sanitize]   (--sanitize: AddressSanitizer + UndefinedBehaviorSanitizer)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+zel_build "${1:-}"
+ctest --test-dir "$(zel_build_dir "${1:-}")" --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,20 @@
+#include "driver/call_outcome.h"
+
+namespace zel {
+namespace {
+bool callFailed = false;
+}
+
+void ResetCallOutcome() { callFailed = false; }
+
+void NoteProcedureErrors(int errors) {
+    if (errors != 0) {
+        callFailed = true;
+    }
+}
+
+void NoteFailedParse() { callFailed = true; }
+
+bool CallFailed() { return callFailed; }
+
+} // namespace zel

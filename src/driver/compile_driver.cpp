@@ -1,0 +1,153 @@
+#include "driver/compile_driver.h"
+
+#include "codegen/compiler_initialisation.h"
+#include "driver/call_outcome.h"
+#include "driver/current_files.h"
+#include "driver/file_names.h"
+#include "driver/options.h"
+#include "driver/source_search.h"
+#include "driver/usage.h"
+#include "host/scratch_workspace.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zel {
+namespace {
+
+// What one call of the entry point knows about its command line and its -a
+// run; set up afresh by every call.
+struct CallState {
+    bool fileNameSeen = false;
+    bool allFilesSeen = false;
+    bool allFilesRunActive = false;
+    SourceSearch search;
+    int lastSearchStatus = 0;
+    int sourcesOpened = 0;
+};
+
+CallState call;
+
+// Applies every option before anything is compiled, wherever it stands.
+void ApplyOptions(int argc, char **argv) {
+    for (int index = 1; index < argc; ++index) {
+        const char *argument = argv[index];
+        if (argument == nullptr) {
+            continue;
+        }
+        switch (ApplyOption(argument)) {
+        case OptionKind::AllFiles:
+            call.allFilesSeen = true;
+            break;
+        case OptionKind::FileName:
+            call.fileNameSeen = true;
+            break;
+        case OptionKind::Unknown:
+            std::printf("\nUnknown option: %s\n", argument);
+            break;
+        case OptionKind::Flag:
+            break;
+        }
+    }
+}
+
+// Compiles every source of the current directory in one parse: the scanner
+// moves from one file to the next through NextSourceFile.
+void CompileAllFiles() {
+    if (!call.search.Start()) {
+        std::printf("There are no ZEL source files in your current directory.\n");
+        return;
+    }
+    call.allFilesRunActive = true;
+    call.lastSearchStatus = 0;
+    call.sourcesOpened = 0;
+    if (NextSourceFile() != 0) {
+        call.allFilesRunActive = false;
+        return;
+    }
+    // The parser, which reads the found sources one after another and compiles
+    // their procedures, is not part of the build yet: only the first found
+    // source is opened, with its log and listing, and closed again. Its result
+    // will go to ReportParseResult as an -a run's.
+    CloseCurrentFiles();
+    call.allFilesRunActive = false;
+}
+
+void CompileNamedFiles(int argc, char **argv) {
+    for (int index = 1; index < argc; ++index) {
+        const char *argument = argv[index];
+        if (argument != nullptr && argument[0] != '-') {
+            CompileFile(SourceNameFor(argument));
+        }
+    }
+}
+
+} // namespace
+
+int RunCompilerCall(int argc, char **argv) {
+    call = CallState();
+    ResetCallOutcome();
+    if (argv != nullptr) {
+        ApplyOptions(argc, argv);
+    }
+    if (!call.fileNameSeen && !call.allFilesSeen) {
+        ExitWithUsage();
+    }
+    InitialiseCompiler();
+    if (call.allFilesSeen) {
+        CompileAllFiles();
+    }
+    CompileNamedFiles(argc, argv);
+    return CloseScratchWorkspace();
+}
+
+void CompileFile(const std::string &path) {
+    std::FILE *source = OpenSourceFile(path);
+    if (source == nullptr) {
+        ExitWithUnopenedSource(path, errno);
+    }
+    OpenLogAndListing(path);
+    MakeCurrentSource(source);
+    // The parser, which reads the source and compiles its procedures, is not
+    // part of the build yet: the source is opened with its log and listing
+    // and closed again, and nothing is compiled. Its result will go to
+    // ReportParseResult as a named file's.
+    CloseCurrentFiles();
+}
+
+void ReportParseResult(int parseResult, ParseScope scope) {
+    if (parseResult == 0) {
+        return;
+    }
+    // A named file's message has no line end; an -a run's has one.
+    const char *text = scope == ParseScope::NamedFile ? "ZEL compilation failed."
+                                                      : "ZEL compilation failed.\n";
+    NoteFailedParse();
+    std::fputs(text, stdout);
+    if (currentLog != nullptr) {
+        std::fputs(text, currentLog);
+    }
+}
+
+int NextSourceFile() {
+    if (!call.allFilesRunActive || call.lastSearchStatus == SourceSearch::kNoFurtherFile) {
+        return 1;
+    }
+    const std::string name = call.search.Found();
+    std::FILE *source = OpenSourceFile(name);
+    if (source == nullptr) {
+        ReportUnopenedSource(name);
+        call.lastSearchStatus = call.search.Next();
+        return 1;
+    }
+    if (call.sourcesOpened > 0) {
+        CloseCurrentFiles();
+    }
+    MakeCurrentSource(source);
+    OpenLogAndListing(name);
+    ++call.sourcesOpened;
+    call.lastSearchStatus = call.search.Next();
+    return 0;
+}
+
+} // namespace zel

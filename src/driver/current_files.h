@@ -1,0 +1,39 @@
+// The current files: the source being read, its log and its listing. The
+// scanner, the parser, the code generator and the reporters all write to
+// them. At most one set is open at a time.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace zel {
+
+extern std::FILE *currentSource;
+extern std::FILE *currentLog;
+extern std::FILE *currentListing;
+
+// Opens a source for reading. A directory is refused like a missing file
+// (errno EISDIR), since reading it would fail only later, in the scanner.
+// Returns null with errno set on failure.
+std::FILE *OpenSourceFile(const std::string &path);
+
+// Creates the log and the listing of a source and makes them current. When
+// one cannot be created it prints which, the system's error text on standard
+// error, and ends the process with exit code 1; a log created before a failing
+// listing stays behind, empty.
+void OpenLogAndListing(const std::string &sourceName);
+
+// Prints "Source file %s could not be opened." with the system's error text,
+// and ends the process with exit code 1.
+[[noreturn]] void ExitWithUnopenedSource(const std::string &path, int error);
+
+// Prints the message for a source that cannot be opened, without the system's
+// error text (the form used for files found by -a).
+void ReportUnopenedSource(const std::string &path);
+
+// Makes an open source the scanner's input, starting at line 1.
+void MakeCurrentSource(std::FILE *source);
+
+void CloseCurrentFiles();
+
+} // namespace zel

@@ -1,0 +1,9 @@
+// The two entry points that the compiler library exports.
+#include <zelcomp.h>
+
+#include "driver/call_outcome.h"
+#include "driver/compile_driver.h"
+
+extern "C" int ZelCompDllMain(int argc, char **argv) { return zel::RunCompilerCall(argc, argv); }
+
+extern "C" int ZelCompLastCallFailed(void) { return zel::CallFailed() ? 1 : 0; }

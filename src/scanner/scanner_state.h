@@ -1,0 +1,20 @@
+// What the scanner shares with the reporters and the driver: where it is in
+// the source and the text of the token it matched last.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace zel {
+
+extern int lineNumber;           // 1 at load and at the start of each source
+extern int column;               // characters of the current line consumed, through the current token
+extern std::string currentLine;  // the line most recently entered, without its line end
+extern const char *tokenText;    // the text of the last match
+extern int tokenLength;          // its length
+
+// Makes a source the scanner's input; null when no source is current.
+void SetScannerInput(std::FILE *source);
+std::FILE *ScannerInput();
+
+} // namespace zel

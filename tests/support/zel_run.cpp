@@ -1,0 +1,28 @@
+#include "zel_run.h"
+
+namespace zel::test {
+
+const char kSmallCatalogue[] = R"(# A mixer and the three stream types that block procedures need
+BLOCK MIXER
+  VAR TEMP REAL
+  VAR NFEEDS INTEGER
+  IN  F MATERIAL 1
+  OUT P MATERIAL
+END
+STREAM MATERIAL
+  VAR TEMP REAL
+  VAR FLOW REAL 1
+END
+STREAM HEAT
+  VAR DUTY REAL
+END
+STREAM WORK
+  VAR POWER REAL
+END
+)";
+
+ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments) {
+    return RunChild(ZEL_HOST_PATH, arguments, directory.path());
+}
+
+} // namespace zel::test

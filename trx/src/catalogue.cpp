@@ -1,0 +1,114 @@
+#include "catalogue.h"
+
+#include "text.h"
+
+namespace trx {
+namespace {
+
+constexpr const char *kDefinitionKeywords[] = {"BLOCK", "STREAM", "RECORD"};
+constexpr int kVariableIndexBits = 32;
+constexpr std::uint64_t kVariableIndexMask = (std::uint64_t{1} << kVariableIndexBits) - 1;
+
+struct CatalogueStore {
+    std::vector<std::unique_ptr<const Catalogue>> loaded;
+    const Catalogue *current = nullptr;
+};
+
+CatalogueStore &Store() {
+    static CatalogueStore store;
+    return store;
+}
+
+} // namespace
+
+const char *DefinitionKeyword(DefinitionKind kind) {
+    return kDefinitionKeywords[static_cast<int>(kind)];
+}
+
+TrxHandle VariableHandle(std::size_t definitionNumber, std::size_t variableIndex) {
+    std::uint64_t handle = (static_cast<std::uint64_t>(definitionNumber) << kVariableIndexBits) |
+                           (static_cast<std::uint64_t>(variableIndex + 1) & kVariableIndexMask);
+    return static_cast<TrxHandle>(handle);
+}
+
+void Catalogue::Add(Definition definition) {
+    numbers_.emplace(Key{definition.kind, JoinWords(definition.words)}, definitions_.size() + 1);
+    definitions_.push_back(std::move(definition));
+}
+
+const Definition *Catalogue::Find(DefinitionKind kind,
+                                  const std::vector<std::string> &words) const {
+    return Record(FindHandle(kind, words));
+}
+
+TrxHandle Catalogue::FindHandle(DefinitionKind kind, const std::vector<std::string> &words) const {
+    auto found = numbers_.find(Key{kind, JoinWords(words)});
+    return found == numbers_.end() ? 0 : static_cast<TrxHandle>(found->second);
+}
+
+const Definition *Catalogue::Record(TrxHandle record) const {
+    if (record < 1 || static_cast<std::uint64_t>(record) > definitions_.size()) {
+        return nullptr;
+    }
+    return &definitions_[static_cast<std::size_t>(record) - 1];
+}
+
+const Variable *Catalogue::VariableOf(TrxHandle variable) const {
+    if (variable <= 0) {
+        return nullptr;
+    }
+    std::uint64_t bits = static_cast<std::uint64_t>(variable);
+    const Definition *definition = Record(static_cast<TrxHandle>(bits >> kVariableIndexBits));
+    std::uint64_t indexPlusOne = bits & kVariableIndexMask;
+    if (definition == nullptr || indexPlusOne == 0 || indexPlusOne > definition->variables.size()) {
+        return nullptr;
+    }
+    return &definition->variables[indexPlusOne - 1];
+}
+
+TrxHandle Catalogue::FindVariable(TrxHandle record, const std::string &name) const {
+    const Definition *definition = Record(record);
+    if (definition == nullptr) {
+        return 0;
+    }
+    for (std::size_t index = 0; index < definition->variables.size(); ++index) {
+        if (definition->variables[index].name == name) {
+            return VariableHandle(static_cast<std::size_t>(record), index);
+        }
+    }
+    return 0;
+}
+
+std::size_t Catalogue::CountOf(DefinitionKind kind) const {
+    std::size_t count = 0;
+    for (const Definition &definition : definitions_) {
+        count += definition.kind == kind ? 1 : 0;
+    }
+    return count;
+}
+
+std::string Catalogue::SummaryTable() const {
+    std::string table;
+    for (std::size_t index = 0; index < definitions_.size(); ++index) {
+        const Definition &definition = definitions_[index];
+        table += std::to_string(index + 1) + ' ' + DefinitionKeyword(definition.kind) + ' ' +
+                 JoinWords(definition.words) + '\n';
+    }
+    return table;
+}
+
+const Catalogue &CurrentCatalogue() {
+    static const Catalogue empty;
+    const Catalogue *current = Store().current;
+    return current == nullptr ? empty : *current;
+}
+
+void InstallCatalogue(std::unique_ptr<Catalogue> catalogue) {
+    CatalogueStore &store = Store();
+    store.current = catalogue.get();
+    store.loaded.push_back(std::move(catalogue));
+}
+
+void ClearCatalogue() { Store().current = nullptr; }
+
+} // namespace trx

@@ -1,0 +1,29 @@
+// Reads the text of a record-definition file into a catalogue, or reports
+// every line that does not fit the format.
+#pragma once
+
+#include "catalogue.h"
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trx {
+
+struct LineReport {
+    std::size_t line = 0;
+    std::string message;
+};
+
+struct ReadOutcome {
+    // Null when any line was bad: a file is used whole or not at all.
+    std::unique_ptr<Catalogue> catalogue;
+    // In line order.
+    std::vector<LineReport> reports;
+};
+
+ReadOutcome ReadCatalogue(std::istream &in);
+
+} // namespace trx

@@ -1,0 +1,190 @@
+// Opening the record-definition file, creating the scratch workspace, and
+// closing either.
+#include "catalogue.h"
+#include "catalogue_reader.h"
+#include "open_files.h"
+#include "text.h"
+
+#include <trx.h>
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace trx {
+namespace {
+
+constexpr std::size_t kInfoTexts = 5;
+constexpr std::size_t kReadChunkBytes = 65536;
+
+std::string FileName(const char *name, const char *extension) {
+    return std::string(name) + (extension == nullptr ? "" : extension);
+}
+
+// The whole file, or nothing after reporting why in the form of perror.
+std::optional<std::string> ReadWholeFile(const std::string &fileName) {
+    FileStream in(std::fopen(fileName.c_str(), "rb"));
+    if (!in) {
+        std::perror(fileName.c_str());
+        return std::nullopt;
+    }
+    std::string text;
+    std::vector<char> chunk(kReadChunkBytes);
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0) {
+        text.append(chunk.data(), got);
+    }
+    if (std::ferror(in.get())) {
+        std::perror(fileName.c_str());
+        return std::nullopt;
+    }
+    return text;
+}
+
+void PrintReports(const std::string &fileName, const std::vector<LineReport> &reports) {
+    for (const LineReport &report : reports) {
+        std::string line =
+            fileName + ':' + std::to_string(report.line) + ": " + report.message + '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
+std::unique_ptr<Catalogue> ReadDefinitions(const std::string &fileName) {
+    std::optional<std::string> text = ReadWholeFile(fileName);
+    if (!text) {
+        return nullptr;
+    }
+    std::istringstream lines(std::move(*text));
+    ReadOutcome outcome = ReadCatalogue(lines);
+    PrintReports(fileName, outcome.reports);
+    return std::move(outcome.catalogue);
+}
+
+// The record file's top directory, in the order of its class list.
+void AddDefinitionObjects(OpenFile &file, const Catalogue &catalogue) {
+    file.Add("RECDEF", ObjectKind::Directory);
+    FileObject *classTable = file.Add("CLASSTAB", ObjectKind::Item);
+    classTable->bytes.assign(1, 0);
+    file.Add("GRAPHICS", ObjectKind::Directory);
+    FileObject *summary = file.Add("RESTTAB", ObjectKind::Item);
+    std::string table = catalogue.SummaryTable();
+    summary->bytes.assign(table.begin(), table.end());
+    summary->bytes.push_back(0);
+    summary->length = static_cast<std::int32_t>(table.size());
+}
+
+void FillInfo(char *const (&info)[kInfoTexts], const std::string &fileName,
+              const Catalogue &catalogue) {
+    const std::string texts[kInfoTexts] = {
+        fileName,
+        "record definitions",
+        std::to_string(catalogue.Count()) + " definitions",
+        std::to_string(catalogue.CountOf(DefinitionKind::Block)) + " block types, " +
+            std::to_string(catalogue.CountOf(DefinitionKind::Stream)) + " stream types",
+        std::to_string(catalogue.CountOf(DefinitionKind::Record)) + " records",
+    };
+    for (std::size_t index = 0; index < kInfoTexts; ++index) {
+        CopyTextCut(texts[index], info[index], TRX_INFO_TEXT_BYTES);
+    }
+}
+
+TrxFile OpenDefinitions(const std::string &fileName, char *const (&info)[kInfoTexts]) {
+    std::unique_ptr<Catalogue> catalogue =
+        SlotAvailableFor(fileName) ? ReadDefinitions(fileName) : nullptr;
+    if (!catalogue) {
+        // What was open under this name is gone with the failed read.
+        ReleaseSlot(FindOpenFileNamed(fileName));
+        return nullptr;
+    }
+    OpenFile file(fileName, FileRole::Definitions);
+    AddDefinitionObjects(file, *catalogue);
+    TrxFile opened = OccupySlot(std::move(file));
+    FillInfo(info, fileName, *catalogue);
+    InstallCatalogue(std::move(catalogue));
+    return opened;
+}
+
+// A short text of what the workspace holds; the same contents give the same
+// bytes.
+void WriteWorkspace(OpenFile &file) {
+    std::string text = "workspace " + file.Name() + '\n';
+    for (const FileObject &object : file.Objects()) {
+        if (object.kind == ObjectKind::Item) {
+            text += "item " + object.name + ' ' + std::to_string(object.length) + " bytes\n";
+            continue;
+        }
+        text += "tree " + object.name + (object.added ? " (added)" : " (not added)") + " options";
+        for (std::int32_t option : object.layout) {
+            text += ' ' + std::to_string(option);
+        }
+        text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), file.Output());
+}
+
+} // namespace
+} // namespace trx
+
+extern "C" {
+
+TrxFile STopnfil(const char *name, const char *extension, int32_t /*mode*/, int32_t /*access*/,
+                 int32_t /*share*/, char *info1, char *info2, char *info3, char *info4, char *info5,
+                 int32_t /*flags*/) {
+    char *const info[trx::kInfoTexts] = {info1, info2, info3, info4, info5};
+    for (char *text : info) {
+        trx::CopyTextCut("", text, TRX_INFO_TEXT_BYTES);
+    }
+    // A failed open leaves no catalogue: no half-read definitions are used.
+    trx::ClearCatalogue();
+    if (name == nullptr) {
+        return nullptr;
+    }
+    try {
+        return trx::OpenDefinitions(trx::FileName(name, extension), info);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+TrxFile STcrefil(const char *name, const char *extension, int32_t /*mode*/, int32_t /*blockBytes*/,
+                 int32_t /*replace*/) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    try {
+        std::string fileName = trx::FileName(name, extension);
+        if (!trx::SlotAvailableFor(fileName)) {
+            return nullptr;
+        }
+        trx::FileStream output(std::fopen(fileName.c_str(), "wb"));
+        if (!output) {
+            return nullptr;
+        }
+        return trx::OccupySlot(
+            trx::OpenFile(fileName, trx::FileRole::Workspace, std::move(output)));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+int32_t STclsfil(TrxFile file, int32_t /*mode*/, int32_t /*flags*/) {
+    constexpr int32_t kClosed = 0;
+    constexpr int32_t kNothingToClose = 1;
+    trx::OpenFile *open = trx::FindOpenFile(file);
+    if (open == nullptr) {
+        return kNothingToClose;
+    }
+    if (open->Role() == trx::FileRole::Workspace) {
+        try {
+            trx::WriteWorkspace(*open);
+        } catch (const std::bad_alloc &) {
+            // The file is closed all the same; its text is only a record.
+        }
+    }
+    trx::ReleaseSlot(file);
+    return kClosed;
+}
+
+} // extern "C"
