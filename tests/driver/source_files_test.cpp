@@ -89,24 +89,35 @@ TEST_F(SourceFilesTest, AnUnreadableSourceIsRefusedWithItsErrorText) {
     EXPECT_EQ(result.err, "locked.zel: Permission denied\n");
 }
 
-TEST_F(SourceFilesTest, ALogThatCannotBeCreatedEndsTheRunBeforeTheListing) {
-    directory.write("x.zel", "");
-    std::filesystem::create_directory(directory / "x.log");
-    ChildResult result = RunZel(directory, {"x"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "Log file x.log could not be opened.\n");
-    EXPECT_EQ(result.err, "x.log: Is a directory\n");
-    EXPECT_FALSE(directory.exists("x.lis"));
-}
-
-TEST_F(SourceFilesTest, AListingThatCannotBeCreatedLeavesTheEmptyLogBehind) {
-    directory.write("x.zel", "");
-    std::filesystem::create_directory(directory / "x.lis");
-    ChildResult result = RunZel(directory, {"x"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "Listing file x.lis could not be opened.\n");
-    EXPECT_EQ(result.err, "x.lis: Is a directory\n");
-    EXPECT_EQ(directory.read("x.log"), "");
+TEST_F(SourceFilesTest, ALogOrListingThatCannotBeCreatedEndsTheRun) {
+    struct Case {
+        std::string blocked; // a directory stands where the file must be created
+        std::string out;
+        std::string err;
+        bool emptyLogStays; // otherwise no listing was created either
+    };
+    const Case cases[] = {
+        // The log is created first: the listing is never tried.
+        {"x.log", "Log file x.log could not be opened.\n", "x.log: Is a directory\n", false},
+        // The log was created before the listing failed and stays, empty.
+        {"x.lis", "Listing file x.lis could not be opened.\n", "x.lis: Is a directory\n", true},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.blocked);
+        ScratchDirectory here;
+        here.write("RECDEF.qzr", kSmallCatalogue);
+        here.write("x.zel", "");
+        std::filesystem::create_directory(here / each.blocked);
+        ChildResult result = RunZel(here, {"x"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, each.out);
+        EXPECT_EQ(result.err, each.err);
+        if (each.emptyLogStays) {
+            EXPECT_EQ(here.read("x.log"), "");
+        } else {
+            EXPECT_FALSE(here.exists("x.lis"));
+        }
+    }
 }
 
 TEST_F(SourceFilesTest, AnAllFilesRunWithoutSourcesSaysSoAndGoesOnWithNamedFiles) {
