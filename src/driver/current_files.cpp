@@ -74,13 +74,11 @@ void ReportUnopenedSource(const std::string &path) {
 
 void MakeCurrentSource(std::FILE *source) {
     currentSource = source;
-    SetScannerInput(source);
     lineNumber = 1;
 }
 
 void CloseCurrentFiles() {
     CloseIfOpen(currentSource);
-    SetScannerInput(nullptr);
     CloseIfOpen(currentLog);
     CloseIfOpen(currentListing);
 }

@@ -8,7 +8,7 @@
 
 namespace zel {
 
-extern std::FILE *currentSource;
+extern std::FILE *currentSource; // the scanner's input
 extern std::FILE *currentLog;
 extern std::FILE *currentListing;
 

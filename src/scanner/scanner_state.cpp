@@ -8,12 +8,4 @@ std::string currentLine;
 const char *tokenText = "";
 int tokenLength = 0;
 
-namespace {
-std::FILE *scannerInput = nullptr;
-}
-
-void SetScannerInput(std::FILE *source) { scannerInput = source; }
-
-std::FILE *ScannerInput() { return scannerInput; }
-
 } // namespace zel

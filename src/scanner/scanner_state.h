@@ -2,7 +2,6 @@
 // the source and the text of the token it matched last.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace zel {
@@ -12,9 +11,5 @@ extern int column;               // characters of the current line consumed, thr
 extern std::string currentLine;  // the line most recently entered, without its line end
 extern const char *tokenText;    // the text of the last match
 extern int tokenLength;          // its length
-
-// Makes a source the scanner's input; null when no source is current.
-void SetScannerInput(std::FILE *source);
-std::FILE *ScannerInput();
 
 } // namespace zel

@@ -108,6 +108,10 @@ private:
                      const std::string &description, bool quiet);
     void AddVariable(const Words &words);
     void AddPort(PortDirection direction, const Words &words);
+    // Whether a VAR, IN or OUT line has from `least` to `most` words; reports
+    // the missing or the first extra word when not.
+    bool WordCountFits(const Words &words, std::size_t least, std::size_t most,
+                       const char *keyword, Problem missing);
     void EndDefinition(const Words &words);
     void CloseOpenDefinition();
     void Report(Problem problem, std::initializer_list<std::string_view> words);
@@ -215,12 +219,7 @@ void CatalogueReader::AddVariable(const Words &words) {
         Report(Problem::OutsideDefinition, {"VAR"});
         return;
     }
-    if (words.size() < kLeastWords) {
-        Report(Problem::MissingVariableWords, {});
-        return;
-    }
-    if (words.size() > kMostWords) {
-        Report(Problem::ExtraWord, {words[kMostWords], LeadingWords("VAR", words, kMostWords)});
+    if (!WordCountFits(words, kLeastWords, kMostWords, "VAR", Problem::MissingVariableWords)) {
         return;
     }
     std::optional<std::int64_t> typeCode = CodeNamed(kTypeCodes, words[2]);
@@ -250,6 +249,19 @@ void CatalogueReader::AddVariable(const Words &words) {
                          static_cast<std::int32_t>(*dimensions), line_});
 }
 
+bool CatalogueReader::WordCountFits(const Words &words, std::size_t least, std::size_t most,
+                                    const char *keyword, Problem missing) {
+    if (words.size() < least) {
+        Report(missing, {keyword});
+        return false;
+    }
+    if (words.size() > most) {
+        Report(Problem::ExtraWord, {words[most], LeadingWords(keyword, words, most)});
+        return false;
+    }
+    return true;
+}
+
 void CatalogueReader::AddPort(PortDirection direction, const Words &words) {
     constexpr std::size_t kLeastWords = 3; // IN abbrev kind
     constexpr std::size_t kMostWords = 4;  // IN abbrev kind subs
@@ -258,12 +270,7 @@ void CatalogueReader::AddPort(PortDirection direction, const Words &words) {
         Report(Problem::OutsideBlock, {keyword});
         return;
     }
-    if (words.size() < kLeastWords) {
-        Report(Problem::MissingPortWords, {keyword});
-        return;
-    }
-    if (words.size() > kMostWords) {
-        Report(Problem::ExtraWord, {words[kMostWords], LeadingWords(keyword, words, kMostWords)});
+    if (!WordCountFits(words, kLeastWords, kMostWords, keyword, Problem::MissingPortWords)) {
         return;
     }
     if (words[1].size() > kMaxAbbreviationLength) {

@@ -47,6 +47,17 @@ TrxHandle FindRecordAt(VAenvironment *environment, const char *const *path) {
     return Answer(environment, CurrentCatalogue().FindHandle(DefinitionKind::Record, words));
 }
 
+// The variable of a handle, with the status set; null for a handle that is no
+// variable, and for a missing environment, whose status cannot be set.
+const Variable *FindVariable(VAenvironment *environment, TrxHandle variable) {
+    if (environment == nullptr) {
+        return nullptr;
+    }
+    const Variable *found = CurrentCatalogue().VariableOf(variable);
+    environment->status = found != nullptr ? VA_STATUS_OK : VA_STATUS_FAILED;
+    return found;
+}
+
 } // namespace
 } // namespace trx
 
@@ -115,20 +126,12 @@ TrxHandle VAgetvar(VAenvironment *environment, const char *name, TrxHandle recor
 }
 
 int32_t VAgetvtp(VAenvironment *environment, TrxHandle variable) {
-    if (environment == nullptr) {
-        return -1;
-    }
-    const trx::Variable *found = CurrentCatalogue().VariableOf(variable);
-    environment->status = found != nullptr ? VA_STATUS_OK : VA_STATUS_FAILED;
+    const trx::Variable *found = trx::FindVariable(environment, variable);
     return found != nullptr ? found->typeCode : -1;
 }
 
 int32_t VAgetdim(VAenvironment *environment, TrxHandle variable) {
-    if (environment == nullptr) {
-        return -1;
-    }
-    const trx::Variable *found = CurrentCatalogue().VariableOf(variable);
-    environment->status = found != nullptr ? VA_STATUS_OK : VA_STATUS_FAILED;
+    const trx::Variable *found = trx::FindVariable(environment, variable);
     return found != nullptr ? found->dimensions : -1;
 }
 
