@@ -1,5 +1,6 @@
 #include "driver/compile_driver.h"
 
+#include "codegen/action_dispatch.h"
 #include "codegen/compiler_initialisation.h"
 #include "driver/call_outcome.h"
 #include "driver/current_files.h"
@@ -8,6 +9,9 @@
 #include "driver/source_search.h"
 #include "driver/usage.h"
 #include "host/scratch_workspace.h"
+#include "parser/parse.h"
+#include "scanner/token_codes.h"
+#include "scanner/token_texts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,12 +69,17 @@ void CompileAllFiles() {
         call.allFilesRunActive = false;
         return;
     }
-    // The parser, which reads the found sources one after another and compiles
-    // their procedures, is not part of the build yet: only the first found
-    // source is opened, with its log and listing, and closed again. Its result
-    // will go to ReportParseResult as an -a run's.
+    ReportParseResult(Parse(), ParseScope::AllFilesRun);
     CloseCurrentFiles();
     call.allFilesRunActive = false;
+}
+
+// The texts of a call's tokens are freed when it ends, with the two places
+// that may still point to one.
+void ReleaseTexts() {
+    ReleaseTokenTexts();
+    tokenValue = TokenValue{};
+    text_argument = nullptr;
 }
 
 void CompileNamedFiles(int argc, char **argv) {
@@ -98,6 +107,7 @@ int RunCompilerCall(int argc, char **argv) {
         CompileAllFiles();
     }
     CompileNamedFiles(argc, argv);
+    ReleaseTexts();
     return CloseScratchWorkspace();
 }
 
@@ -108,10 +118,7 @@ void CompileFile(const std::string &path) {
     }
     OpenLogAndListing(path);
     MakeCurrentSource(source);
-    // The parser, which reads the source and compiles its procedures, is not
-    // part of the build yet: the source is opened with its log and listing
-    // and closed again, and nothing is compiled. Its result will go to
-    // ReportParseResult as a named file's.
+    ReportParseResult(Parse(), ParseScope::NamedFile);
     CloseCurrentFiles();
 }
 

@@ -72,9 +72,13 @@ void ReportUnopenedSource(const std::string &path) {
     std::printf("Source file %s could not be opened.\n", path.c_str());
 }
 
+// The previous source's last line is forgotten too, so that a parse error in
+// the first line of a source never shows a line of another file.
 void MakeCurrentSource(std::FILE *source) {
     currentSource = source;
     lineNumber = 1;
+    currentLine.clear();
+    column = 0;
 }
 
 void CloseCurrentFiles() {

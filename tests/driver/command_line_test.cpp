@@ -59,8 +59,8 @@ TEST_F(CommandLineTest, UnknownOptionsAreReportedAndTheFilesStillCompiled) {
         SCOPED_TRACE(::testing::PrintToString(each.arguments));
         std::filesystem::remove(directory / "x.log");
         ChildResult result = RunZel(directory, each.arguments);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.out, each.out);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, each.out + kEmptySourceReport);
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(directory.exists("x.log"));
         EXPECT_TRUE(directory.exists("x.lis"));
@@ -73,11 +73,11 @@ TEST_F(CommandLineTest, KnownOptionsAreSilentWhereverTheyStand) {
     for (const auto &arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
         ChildResult result = RunZel(directory, arguments);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, kEmptySourceReport);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(directory.read("x.log"), "");
-        EXPECT_EQ(directory.read("x.lis"), "");
+        EXPECT_EQ(directory.read("x.log"), kEmptySourceReport);
+        EXPECT_EQ(directory.read("x.lis"), "Error: parse error at line 1\n");
     }
 }
 

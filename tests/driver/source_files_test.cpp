@@ -44,8 +44,8 @@ TEST_F(SourceFilesTest, TheLogAndListingAreNamedAfterTheSourceInItsDirectory) {
         SCOPED_TRACE(each.argument);
         directory.write(each.source, "");
         ChildResult result = RunZel(directory, {each.argument});
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, kEmptySourceReport);
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(directory.exists(each.base + ".log"));
         EXPECT_TRUE(directory.exists(each.base + ".lis"));
@@ -123,8 +123,9 @@ TEST_F(SourceFilesTest, ALogOrListingThatCannotBeCreatedEndsTheRun) {
 TEST_F(SourceFilesTest, AnAllFilesRunWithoutSourcesSaysSoAndGoesOnWithNamedFiles) {
     directory.write("named.src", "");
     ChildResult result = RunZel(directory, {"-a", "named.src"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "There are no ZEL source files in your current directory.\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, std::string("There are no ZEL source files in your current directory.\n") +
+                              kEmptySourceReport);
     EXPECT_TRUE(directory.exists("named.log"));
 }
 
@@ -133,8 +134,8 @@ TEST_F(SourceFilesTest, AFoundSourceThatCannotBeOpenedEndsOnlyTheAllFilesRun) {
     directory.write("b.zel", "");
     directory.write("x.zel", "");
     ChildResult result = RunZel(directory, {"-a", "x"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "Source file a.zel could not be opened.\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, std::string("Source file a.zel could not be opened.\n") + kEmptySourceReport);
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(directory.exists("b.log"));
     EXPECT_TRUE(directory.exists("x.log"));
@@ -145,10 +146,12 @@ TEST_F(SourceFilesTest, AnAllFilesRunOpensTheFoundSourcesInByteOrder) {
         directory.write(name, "");
     }
     ChildResult result = RunZel(directory, {"-a"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "");
-    // "B.zel" comes first in byte order, so its log is the first written.
-    EXPECT_TRUE(directory.exists("B.log"));
+    EXPECT_EQ(result.exitCode, 1);
+    // One parse reads all four files as one empty stream, so its one syntax
+    // error comes at the end of the last and goes to that file's log.
+    EXPECT_EQ(result.out, "\nparse error at line 1\nZEL compilation failed.\n");
+    EXPECT_EQ(directory.read("B.log"), "");
+    EXPECT_EQ(directory.read("b.log"), "\nparse error at line 1\nZEL compilation failed.\n");
     EXPECT_FALSE(directory.exists("notes.log"));
 }
 

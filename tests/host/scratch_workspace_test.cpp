@@ -14,7 +14,7 @@ TEST(ScratchWorkspaceTest, StaleFilesGoAndTheWorkspaceIsCreatedAndClosed) {
     directory.write("ZELBLANK.iwb", "stale");
     directory.write("ZELBLANK.iwd", "stale");
     ChildResult result = RunZel(directory, {"x"});
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, kEmptySourceReport);
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(directory.exists("ZELBLANK.iwb"));
     EXPECT_FALSE(directory.exists("ZELBLANK.iwd"));
@@ -23,7 +23,7 @@ TEST(ScratchWorkspaceTest, StaleFilesGoAndTheWorkspaceIsCreatedAndClosed) {
     EXPECT_NE(workspace.find("GRAPHICS"), std::string::npos) << workspace;
     EXPECT_NE(workspace.find("RESTTAB"), std::string::npos) << workspace;
     // The same command gives the same workspace, byte for byte.
-    ASSERT_EQ(RunZel(directory, {"x"}).exitCode, 0);
+    ASSERT_EQ(RunZel(directory, {"x"}).err, "");
     EXPECT_EQ(directory.read("ZELBLANK.qzw"), workspace);
 }
 
@@ -33,7 +33,7 @@ TEST(ScratchWorkspaceTest, MissingRecordDefinitionsLeaveNoWorkspaceAndTheCloseFa
     ChildResult result = RunZel(directory, {"x"});
     // The workspace close has nothing to close: the data manager's 1.
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, kEmptySourceReport);
     EXPECT_EQ(result.err, "RECDEF.qzr: No such file or directory\n");
     EXPECT_FALSE(directory.exists("ZELBLANK.qzw"));
     EXPECT_TRUE(directory.exists("x.log"));

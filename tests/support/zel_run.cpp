@@ -21,6 +21,8 @@ STREAM WORK
 END
 )";
 
+const char kEmptySourceReport[] = "\nparse error at line 1\nZEL compilation failed.";
+
 ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments) {
     return RunChild(ZEL_HOST_PATH, arguments, directory.path());
 }

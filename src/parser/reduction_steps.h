@@ -1,0 +1,26 @@
+// What the grammar's reductions call: the scanner behind the parser, the
+// syntax-error reporter, and the copies of a token's value into the action
+// slots. The generated parser includes this file and nothing else of ours.
+#pragma once
+
+#include "codegen/action_dispatch.h"
+#include "scanner/token_codes.h"
+
+// The generated parser's own names for its token source and its reporter.
+int yylex();
+void yyerror(const char *message);
+
+namespace zel {
+
+void TakeTextArgument(const TokenValue &value);
+void TakeRealArgument(const TokenValue &value);
+void TakeIntegerArgument(const TokenValue &value);
+
+// The parser's two messages in the words this compiler has always used:
+// "parse error" and "parser stack overflow".
+const char *ParserMessageText(const char *generatedText);
+
+} // namespace zel
+
+// The generated parser passes every message text through YY_.
+#define YY_(message) zel::ParserMessageText(message)

@@ -1,0 +1,7 @@
+#include "scanner/token_codes.h"
+
+namespace zel {
+
+TokenValue tokenValue = {};
+
+} // namespace zel
