@@ -76,6 +76,21 @@ constexpr std::array<ActionBehaviour, kActionNumberLimit> IndexActions() {
 
 constexpr std::array<ActionBehaviour, kActionNumberLimit> kBehaviourOfNumber = IndexActions();
 
+// Each number has exactly one behaviour: a number listed twice would let the
+// later entry silently replace the earlier.
+constexpr bool EveryNumberListedOnceInRange() {
+    std::array<bool, kActionNumberLimit> seen{};
+    for (const ActionEntry &entry : kActionTable) {
+        if (entry.number < 0 || entry.number >= kActionNumberLimit || entry.behaviour == nullptr ||
+            seen[static_cast<std::size_t>(entry.number)]) {
+            return false;
+        }
+        seen[static_cast<std::size_t>(entry.number)] = true;
+    }
+    return true;
+}
+static_assert(EveryNumberListedOnceInRange(), "an action number is listed twice or out of range");
+
 ActionBehaviour BehaviourOf(std::int32_t number) {
     if (number < 0 || number >= kActionNumberLimit) {
         return nullptr;

@@ -53,8 +53,9 @@ void WriteParseErrorWithLine(std::FILE *destination, const char *message) {
     if (destination == nullptr) {
         return;
     }
+    const std::string shownLine = currentLine.substr(0, kReportedLineCapacity);
     std::fprintf(destination, "\n%s at line %d on input token: %s\n%s\n", message, lineNumber,
-                 tokenText, currentLine.c_str());
+                 tokenText, shownLine.c_str());
     // The caret stands under the token's first character: column counts the
     // characters consumed through the end of the token.
     std::fprintf(destination, "%*s\n", column - tokenLength + 1, "^");

@@ -27,4 +27,20 @@ ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::str
     return RunChild(ZEL_HOST_PATH, arguments, directory.path());
 }
 
+Compilation CompileSource(const std::string &source, const std::vector<std::string> &options) {
+    ScratchDirectory directory;
+    directory.write("RECDEF.qzr", kSmallCatalogue);
+    directory.write("t.zel", source);
+    std::vector<std::string> arguments = options;
+    arguments.push_back("t");
+    Compilation compilation{RunZel(directory, arguments), "", ""};
+    if (directory.exists("t.log")) {
+        compilation.log = directory.read("t.log");
+    }
+    if (directory.exists("t.lis")) {
+        compilation.listing = directory.read("t.lis");
+    }
+    return compilation;
+}
+
 } // namespace zel::test

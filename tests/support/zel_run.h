@@ -19,4 +19,16 @@ extern const char kEmptySourceReport[];
 
 ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments);
 
+// One source compiled on its own: what the host printed, and the log and the
+// listing it left (empty when none was written).
+struct Compilation {
+    ChildResult result;
+    std::string log;
+    std::string listing;
+};
+
+// Compiles `source` as t.zel against the small catalogue in a fresh
+// directory, with `options` before the file name.
+Compilation CompileSource(const std::string &source, const std::vector<std::string> &options = {});
+
 } // namespace zel::test

@@ -1,0 +1,77 @@
+// The dispatcher: the debug trace of every call, the stop after a Fatal
+// error, and the report of numbers without a behaviour.
+#include "codegen/action_dispatch.h"
+#include "driver/current_files.h"
+#include "driver/diagnostics.h"
+#include "driver/options.h"
+#include "file_contents.h"
+#include "scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace zel {
+namespace {
+
+class ActionDispatchTest : public ::testing::Test {
+protected:
+    ActionDispatchTest() {
+        currentLog = std::fopen((directory / "t.log").c_str(), "w");
+        fatalSeen = 0;
+        errorCount = 0;
+        debugFlag = 0;
+    }
+    ~ActionDispatchTest() override {
+        CloseCurrentFiles();
+        fatalSeen = 0;
+        debugFlag = 0;
+    }
+
+    // Standard output and the log written by one call.
+    std::pair<std::string, std::string> Dispatched(std::int32_t number) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(DispatchAction(number), 0);
+        std::fflush(nullptr);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        std::string log = test::ReadFile(directory / "t.log");
+        std::string added = log.substr(logSeen);
+        logSeen = log.size();
+        return {out, added};
+    }
+
+    static std::pair<std::string, std::string> Both(const std::string &text) { return {text, text}; }
+
+    test::ScratchDirectory directory;
+    std::size_t logSeen = 0;
+};
+
+TEST_F(ActionDispatchTest, NumbersWithoutBehaviourAreReportedAndCountNoError) {
+    for (std::int32_t number : {0, 3, 26, 103, 388, -1, 100000}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(Dispatched(number),
+                  Both("Unknown action number: " + std::to_string(number) + "\n"));
+    }
+    EXPECT_EQ(errorCount, 0);
+}
+
+TEST_F(ActionDispatchTest, KnownNumbersAreSilentWithoutDebug) {
+    for (std::int32_t number : {1, 8, 90, 173, 303, 387}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(Dispatched(number), Both(""));
+    }
+}
+
+TEST_F(ActionDispatchTest, DebugTracesEveryCallEvenAfterAFatalError) {
+    debugFlag = 1;
+    EXPECT_EQ(Dispatched(75), Both("Action number: 75\n"));
+    EXPECT_EQ(Dispatched(26), Both("Action number: 26\nUnknown action number: 26\n"));
+    fatalSeen = 1;
+    EXPECT_EQ(Dispatched(75), Both("Action number: 75\n"));
+    // After a Fatal error not even the unknown number is reported.
+    EXPECT_EQ(Dispatched(26), Both("Action number: 26\n"));
+}
+
+} // namespace
+} // namespace zel

@@ -1,0 +1,129 @@
+// An -a run parses all found sources as one token stream: whatever the parser
+// does once it has read a file's first token is written to that file's log,
+// even when it finishes something the previous file began.
+#include "zel_run.h"
+
+#include <gtest/gtest.h>
+
+namespace zel::test {
+namespace {
+
+class AllFilesStreamTest : public ::testing::Test {
+protected:
+    // b.zel is written first: the run takes the sources in the byte order of
+    // their names, not in the order they were made.
+    void WriteSources(const std::string &a, const std::string &b) {
+        directory.write("RECDEF.qzr", kSmallCatalogue);
+        directory.write("b.zel", b);
+        directory.write("a.zel", a);
+    }
+    ScratchDirectory directory;
+};
+
+TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
+    WriteSources("TRANSLATE MIXER\nX = 1\n", "TRANSLATE FEEDSTREAM MATERIAL\nY = 2\n");
+    ChildResult result = RunZel(directory, {"-a", "-d"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "Action number: 76\n"
+                          "Action number: 330\n"
+                          "Action number: 303\n"
+                          "Action number: 25\n"
+                          "Action number: 28\n"
+                          "Action number: 27\n"
+                          "Action number: 61\n"
+                          "Action number: 300\n"
+                          "Action number: 25\n"
+                          "Action number: 66\n"
+                          "Action number: 90\n"
+                          "Action number: 77\n"
+                          "Action number: 331\n"
+                          "Action number: 303\n"
+                          "Action number: 25\n"
+                          "Action number: 28\n"
+                          "Action number: 27\n"
+                          "Action number: 61\n"
+                          "Action number: 300\n"
+                          "Action number: 25\n"
+                          "Action number: 66\n"
+                          "Action number: 90\n");
+    // a.zel's last assignment and its procedure need the next token to end,
+    // and that token is b.zel's TRANSLATE.
+    EXPECT_EQ(directory.read("a.log"), "KEYWORD = TRANSLATE(352)\n"
+                                       "IDENTIFIER = MIXER\n"
+                                       "Action number: 76\n"
+                                       "Action number: 330\n"
+                                       "IDENTIFIER = X\n"
+                                       "Action number: 303\n"
+                                       "Action number: 25\n"
+                                       "OPERATOR = =\n"
+                                       "Action number: 28\n"
+                                       "Action number: 27\n"
+                                       "Action number: 61\n"
+                                       "INTVAL = 1\n"
+                                       "Action number: 300\n"
+                                       "Action number: 25\n");
+    EXPECT_EQ(directory.read("b.log"), "KEYWORD = TRANSLATE(352)\n"
+                                       "Action number: 66\n"
+                                       "Action number: 90\n"
+                                       "KEYWORD = FEEDSTREAM(304)\n"
+                                       "IDENTIFIER = MATERIAL\n"
+                                       "Action number: 77\n"
+                                       "Action number: 331\n"
+                                       "IDENTIFIER = Y\n"
+                                       "Action number: 303\n"
+                                       "Action number: 25\n"
+                                       "OPERATOR = =\n"
+                                       "Action number: 28\n"
+                                       "Action number: 27\n"
+                                       "Action number: 61\n"
+                                       "INTVAL = 2\n"
+                                       "Action number: 300\n"
+                                       "Action number: 25\n"
+                                       "Action number: 66\n"
+                                       "Action number: 90\n");
+    // Each file counts its own lines from 1.
+    EXPECT_EQ(directory.read("a.lis"), "2: X = 1\n3: \n");
+    EXPECT_EQ(directory.read("b.lis"), "2: Y = 2\n3: \n");
+}
+
+// The THEN part left open at the end of a.zel can still be continued by the
+// next file, so the error comes with b.zel's TRANSLATE, on b.zel's line 3.
+// Recovery then drops TRANSLATE and FEEDSTREAM, takes MATERIAL Y = 2 as an
+// assignment inside the THEN part, and end of input in the still open IF is
+// reported (four tokens have been shifted since the first error) and fails
+// the run.
+TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirstToken) {
+    WriteSources("TRANSLATE MIXER\nIF X THEN\n",
+                 "# a feed stream\n\nTRANSLATE FEEDSTREAM MATERIAL\nY = 2\n");
+    ChildResult result = RunZel(directory, {"-a"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "");
+    const std::string report = "\nparse error at line 3 on input token: TRANSLATE\n"
+                               "TRANSLATE FEEDSTREAM MATERIAL\n"
+                               "^\n";
+    const std::string endReport = "\nparse error at line 5\nZEL compilation failed.\n";
+    EXPECT_EQ(result.out, report + endReport);
+    EXPECT_EQ(directory.read("a.log"), "KEYWORD = TRANSLATE(352)\n"
+                                       "IDENTIFIER = MIXER\n"
+                                       "KEYWORD = IF(311)\n"
+                                       "IDENTIFIER = X\n"
+                                       "KEYWORD = THEN(350)\n");
+    EXPECT_EQ(directory.read("a.lis"), "2: IF X THEN\n3: \n");
+    EXPECT_EQ(directory.read("b.log"), "KEYWORD = TRANSLATE(352)\n" + report +
+                                           "KEYWORD = FEEDSTREAM(304)\n"
+                                           "IDENTIFIER = MATERIAL\n"
+                                           "IDENTIFIER = Y\n"
+                                           "OPERATOR = =\n"
+                                           "INTVAL = 2\n" +
+                                           endReport);
+    EXPECT_EQ(directory.read("b.lis"), "2: \n"
+                                       "3: TRANSLATE FEEDSTREAM MATERIAL\n"
+                                       "Error: parse error at line 3 on input token: TRANSLATE\n"
+                                       "4: Y = 2\n"
+                                       "5: \n"
+                                       "Error: parse error at line 5\n");
+}
+
+} // namespace
+} // namespace zel::test

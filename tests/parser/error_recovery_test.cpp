@@ -1,0 +1,251 @@
+// Syntax errors as the user sees them: which token a report names, how the
+// parser resumes at statement level, when it gives up, and the limit of its
+// state stack.
+#include "zel_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zel::test {
+namespace {
+
+// The line under a reported source line, with the caret in `column` (1-based).
+std::string Caret(int column) {
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + "^\n";
+}
+
+// The host exits 1 exactly when the parse result is non-zero, and then
+// prints the failure after everything else.
+const char kFailed[] = "ZEL compilation failed.";
+
+TEST(ErrorRecoveryTest, TheParseResultDependsOnWhetherAStatementListCanTakeTheError) {
+    struct Case {
+        const char *why;
+        std::string source;
+        std::vector<std::string> options;
+        std::string out;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"no procedure at all: the initial state cannot shift error", "", {},
+         std::string("\nparse error at line 1\n") + kFailed, 1},
+        {"a header alone: recovery supplies the missing statement and the procedure ends",
+         "TRANSLATE X", {"-d"},
+         "Action number: 76\nAction number: 330\n\nparse error at line 1\nAction number: 90\n", 0},
+        {"end of input inside an IF: reported, then end of input again while recovering",
+         "TRANSLATE MIXER\nIF X THEN", {},
+         "\nparse error at line 2 on input token: \nIF X THEN\n" + Caret(10) + kFailed, 1},
+        {"ELSE IF opens a nested IF, so one ENDIF leaves the outer IF open",
+         "TRANSLATE MIXER\nIF P THEN\nX = 1\nELSE IF Q THEN\nX = 2\nENDIF\n", {},
+         std::string("\nparse error at line 7\n") + kFailed, 1},
+        {"inside a second header: once the first procedure is finished nothing can shift error",
+         "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM =\nY = 2\n", {},
+         "\nparse error at line 3 on input token: =\nTRANSLATE FEEDSTREAM =\n" + Caret(22) +
+             kFailed,
+         1},
+        {"right after a complete header: the new procedure's statement list recovers",
+         "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM F )\nY = 2\n", {},
+         "\nparse error at line 3 on input token: )\nTRANSLATE FEEDSTREAM F )\n" + Caret(24), 0},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.why);
+        Compilation compilation = CompileSource(each.source, each.options);
+        EXPECT_EQ(compilation.result.out, each.out);
+        EXPECT_EQ(compilation.result.exitCode, each.exitCode);
+        EXPECT_EQ(compilation.result.err, "");
+    }
+}
+
+// The first ')' is reported; each of the next two arrives before three tokens
+// have been shifted, so it is dropped without a word, and the assignment
+// after them compiles as if nothing had happened.
+TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
+    Compilation compilation = CompileSource("TRANSLATE MIXER\nX = 1 ) ) ) Y = 2\n", {"-d"});
+    const std::string report = "\nparse error at line 2 on input token: )\n"
+                               "X = 1 ) ) ) Y = 2\n" +
+                               Caret(7);
+    EXPECT_EQ(compilation.result.out, "Action number: 76\n"
+                                      "Action number: 330\n"
+                                      "Action number: 303\n"
+                                      "Action number: 25\n"
+                                      "Action number: 28\n"
+                                      "Action number: 27\n"
+                                      "Action number: 61\n"
+                                      "Action number: 300\n"
+                                      "Action number: 25\n"
+                                      "Action number: 66\n" +
+                                          report +
+                                          "Action number: 303\n"
+                                          "Action number: 25\n"
+                                          "Action number: 28\n"
+                                          "Action number: 27\n"
+                                          "Action number: 61\n"
+                                          "Action number: 300\n"
+                                          "Action number: 25\n"
+                                          "Action number: 66\n"
+                                          "Action number: 90\n");
+    EXPECT_EQ(compilation.result.exitCode, 0);
+    // The log shows the two discarded parentheses being read.
+    EXPECT_EQ(compilation.log, "KEYWORD = TRANSLATE(352)\n"
+                               "IDENTIFIER = MIXER\n"
+                               "Action number: 76\n"
+                               "Action number: 330\n"
+                               "IDENTIFIER = X\n"
+                               "Action number: 303\n"
+                               "Action number: 25\n"
+                               "OPERATOR = =\n"
+                               "Action number: 28\n"
+                               "Action number: 27\n"
+                               "Action number: 61\n"
+                               "INTVAL = 1\n"
+                               "Action number: 300\n"
+                               "Action number: 25\n"
+                               "OPERATOR = )\n"
+                               "Action number: 66\n" +
+                                   report +
+                                   "OPERATOR = )\n"
+                                   "OPERATOR = )\n"
+                                   "IDENTIFIER = Y\n"
+                                   "Action number: 303\n"
+                                   "Action number: 25\n"
+                                   "OPERATOR = =\n"
+                                   "Action number: 28\n"
+                                   "Action number: 27\n"
+                                   "Action number: 61\n"
+                                   "INTVAL = 2\n"
+                                   "Action number: 300\n"
+                                   "Action number: 25\n"
+                                   "Action number: 66\n"
+                                   "Action number: 90\n");
+    EXPECT_EQ(compilation.listing, "2: X = 1 ) ) ) Y = 2\n"
+                                   "Error: parse error at line 2 on input token: )\n"
+                                   "3: \n");
+}
+
+// Each statement stands alone in a procedure. After the report, recovery
+// swallows the rest of the line without a second message and end of input
+// finds a complete procedure, so the parse itself succeeds.
+TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
+    struct Case {
+        const char *why;
+        std::string statement;
+        std::string token;
+        int column;
+    };
+    const Case cases[] = {
+        {"a single = is no comparison", "IF A = B THEN", "B", 8},
+        {"LOGICAL is a keyword in no rule", "LOGICAL L", "LOGICAL", 1},
+        {"DO is a keyword in no rule", "DO", "DO", 1},
+        {"':' is scanned but in no rule", "X = A : B", ":", 7},
+        {"comparisons do not chain", "X = A < B < C", "<", 11},
+        {"NOT takes an arithmetic expression, not a comparison", "X = NOT A < B", "<", 11},
+        {"unary minus only before the first term: after ^", "X = A ^ -B", "-", 9},
+        {"unary minus only before the first term: after +", "X = A + -B", "-", 9},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.why);
+        Compilation compilation = CompileSource("TRANSLATE MIXER\n" + each.statement + "\n");
+        EXPECT_EQ(compilation.result.out, "\nparse error at line 2 on input token: " + each.token +
+                                              "\n" + each.statement + "\n" + Caret(each.column));
+        EXPECT_EQ(compilation.result.exitCode, 0);
+        EXPECT_EQ(compilation.result.err, "");
+        EXPECT_EQ(compilation.listing, "2: " + each.statement +
+                                           "\nError: parse error at line 2 on input token: " +
+                                           each.token + "\n3: \n");
+    }
+}
+
+// The error is found only once the default reductions have run on the second
+// '<': the comparison (16) and the whole assignment (66) are already done.
+TEST(ErrorRecoveryTest, AChainedComparisonFailsAfterTheAssignmentIsComplete) {
+    Compilation compilation = CompileSource("TRANSLATE MIXER\nX = A < B < C\n", {"-d"});
+    EXPECT_EQ(compilation.result.out, "Action number: 76\n"
+                                      "Action number: 330\n"
+                                      "Action number: 303\n"
+                                      "Action number: 25\n"
+                                      "Action number: 28\n"
+                                      "Action number: 27\n"
+                                      "Action number: 61\n"
+                                      "Action number: 303\n"
+                                      "Action number: 25\n"
+                                      "Action number: 28\n"
+                                      "Action number: 27\n"
+                                      "Action number: 22\n"
+                                      "Action number: 303\n"
+                                      "Action number: 25\n"
+                                      "Action number: 28\n"
+                                      "Action number: 27\n"
+                                      "Action number: 22\n"
+                                      "Action number: 16\n"
+                                      "Action number: 66\n"
+                                      "\nparse error at line 2 on input token: <\n"
+                                      "X = A < B < C\n" +
+                                          Caret(11) +
+                                          // C begins an assignment target that end of
+                                          // input abandons, silently.
+                                          "Action number: 303\n"
+                                          "Action number: 25\n"
+                                          "Action number: 28\n"
+                                          "Action number: 27\n"
+                                          "Action number: 90\n");
+    EXPECT_EQ(compilation.result.exitCode, 0);
+}
+
+// X = ( ... ( A ) ... ) with `depth` pairs, a hundred parentheses a line so
+// that no line comes near the scanner's line limit. The opening parentheses
+// take lines 3 to 2 + ceil(depth / 100), A the next line, and the first ')'
+// the line after it.
+std::string NestedAssignment(int depth) {
+    constexpr int kPerLine = 100;
+    std::string source = "TRANSLATE MIXER\nX =\n";
+    for (int written = 0; written < depth; written += kPerLine) {
+        source += std::string(static_cast<std::size_t>(std::min(kPerLine, depth - written)), '(') +
+                  "\n";
+    }
+    source += "A\n";
+    for (int written = 0; written < depth; written += kPerLine) {
+        source += std::string(static_cast<std::size_t>(std::min(kPerLine, depth - written)), ')') +
+                  "\n";
+    }
+    return source;
+}
+
+// At the deepest point the stack holds five states below the parentheses
+// (the initial state, TRANSLATE, block_type_name, block_start and
+// assignment_head), one per '(', and then the innermost expression and its
+// ')': depth + 7 states. 9992 levels need 9999 states, the most the stack
+// holds after growing from 200 through 6400 to 10000; at 9993 the push of the
+// innermost ')' would make it hold 10000.
+constexpr int kDeepestNesting = 9992;
+
+TEST(ErrorRecoveryTest, TheStackGrowsSilentlyToItsLastState) {
+    Compilation compilation = CompileSource(NestedAssignment(kDeepestNesting));
+    EXPECT_EQ(compilation.result.out, "");
+    EXPECT_EQ(compilation.result.exitCode, 0);
+    EXPECT_EQ(compilation.result.err, "");
+}
+
+TEST(ErrorRecoveryTest, OneLevelMoreOverflowsTheStackAndFailsTheParse) {
+    Compilation compilation = CompileSource(NestedAssignment(kDeepestNesting + 1));
+    // 100 lines of '(', A on line 103, the innermost ')' first on line 104.
+    const std::string report = "\nparser stack overflow at line 104 on input token: )\n" +
+                               std::string(100, ')') + "\n" + Caret(1);
+    EXPECT_EQ(compilation.result.out, report + kFailed);
+    EXPECT_EQ(compilation.result.exitCode, 1);
+    EXPECT_EQ(compilation.result.err, "");
+    const std::string logEnd = "OPERATOR = )\n" + report + kFailed;
+    ASSERT_GE(compilation.log.size(), logEnd.size());
+    EXPECT_EQ(compilation.log.substr(compilation.log.size() - logEnd.size()), logEnd);
+    // Nothing is scanned after the overflow: the listing stops at its line.
+    const std::string listingEnd = "104: " + std::string(100, ')') +
+                                   "\nError: parser stack overflow at line 104 on input token: )\n";
+    ASSERT_GE(compilation.listing.size(), listingEnd.size());
+    EXPECT_EQ(compilation.listing.substr(compilation.listing.size() - listingEnd.size()),
+              listingEnd);
+}
+
+} // namespace
+} // namespace zel::test

@@ -1,0 +1,268 @@
+// The scanner's limits: the longest line it takes, the line its input buffer
+// cannot hold, bytes that belong to no token, and a long stream of arbitrary
+// bytes, which must end in the compiler's own messages and never in a crash.
+#include "zel_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel::test {
+namespace {
+
+using namespace std::string_literals;
+
+const char kHeader[] = "TRANSLATE MIXER\n";
+const char kTokenTooLarge[] = "token too large, exceeds YYLMAX\n";
+const char kBufferOverflow[] =
+    "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
+
+// A statement of `length` characters: an assignment padded with blanks.
+std::string PaddedAssignment(std::size_t length) {
+    std::string line = "X = 1";
+    line.resize(length, ' ');
+    return line;
+}
+
+std::string LongComment(std::size_t length) {
+    std::string line = "# ";
+    line.resize(length, 'c');
+    return line;
+}
+
+TEST(ScannerLimitsTest, ALineOf8190CharactersCompilesAndOneOf8191EndsTheProcess) {
+    // The line entry takes the line end before the line with it, so 8191
+    // characters make a token of 8192, one more than the scanner holds.
+    struct Case {
+        const char *what;
+        std::string line;
+        int exitCode;
+        const char *err;
+    };
+    const Case cases[] = {
+        {"an assignment of 8190", PaddedAssignment(8190), 0, ""},
+        {"a comment of 8190", LongComment(8190), 0, ""},
+        {"an assignment of 8191", PaddedAssignment(8191), 2, kTokenTooLarge},
+        {"a comment of 8191", LongComment(8191), 2, kTokenTooLarge},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        Compilation compilation = CompileSource(kHeader + each.line + "\nY = 2\n");
+        EXPECT_EQ(compilation.result.exitCode, each.exitCode);
+        EXPECT_EQ(compilation.result.out, "");
+        EXPECT_EQ(compilation.result.err, each.err);
+        if (each.exitCode == 0) {
+            EXPECT_EQ(compilation.listing, "2: " + each.line + "\n3: Y = 2\n4: \n");
+        }
+    }
+}
+
+TEST(ScannerLimitsTest, ALineTooLongForTheInputBufferEndsTheProcess) {
+    Compilation compilation = CompileSource(kHeader + PaddedAssignment(40000) + "\nY = 2\n");
+    EXPECT_EQ(compilation.result.exitCode, 2);
+    EXPECT_EQ(compilation.result.out, "");
+    EXPECT_EQ(compilation.result.err, kBufferOverflow);
+}
+
+// A parse-error report writes the line as a C string: a NUL ends it there.
+std::string InvalidCharacterReport(int line, const std::string &token, const std::string &shownLine,
+                                   int column) {
+    return "\ninvalid character at line " + std::to_string(line) + " on input token: " + token + "\n" +
+           shownLine + "\n" + std::string(static_cast<std::size_t>(column - 1), ' ') + "^\n";
+}
+
+std::string ListedInvalidCharacter(int line, const std::string &token) {
+    return "Error: invalid character at line " + std::to_string(line) + " on input token: " + token +
+           "\n";
+}
+
+TEST(ScannerLimitsTest, EachNulOrHighByteIsOneInvalidCharacterAndTheStatementAfterCompiles) {
+    Compilation mixed = CompileSource(kHeader + "X = 1 \0\x80\xff Y = 2\n"s);
+    const std::string mixedReports = InvalidCharacterReport(2, "", "X = 1 ", 7) +
+                                     InvalidCharacterReport(2, "\x80", "X = 1 ", 8) +
+                                     InvalidCharacterReport(2, "\xff", "X = 1 ", 9);
+    EXPECT_EQ(mixed.result.exitCode, 0);
+    EXPECT_EQ(mixed.result.out, mixedReports);
+    EXPECT_EQ(mixed.log, "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n"
+                         "IDENTIFIER = X\nOPERATOR = =\nINTVAL = 1\n" +
+                             mixedReports + "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n");
+    EXPECT_EQ(mixed.listing, "2: X = 1 \0\x80\xff Y = 2\n"s + ListedInvalidCharacter(2, "") +
+                                 ListedInvalidCharacter(2, "\x80") + ListedInvalidCharacter(2, "\xff") +
+                                 "3: \n");
+
+    Compilation ownLine = CompileSource(kHeader + "\x80\0\xff\nX = 1\n"s);
+    EXPECT_EQ(ownLine.result.exitCode, 0);
+    EXPECT_EQ(ownLine.result.out, InvalidCharacterReport(2, "\x80", "\x80", 1) +
+                                      InvalidCharacterReport(2, "", "\x80", 2) +
+                                      InvalidCharacterReport(2, "\xff", "\x80", 3));
+    EXPECT_EQ(ownLine.listing, "2: \x80\0\xff\n"s + ListedInvalidCharacter(2, "\x80") +
+                                   ListedInvalidCharacter(2, "") + ListedInvalidCharacter(2, "\xff") +
+                                   "3: X = 1\n4: \n");
+}
+
+TEST(ScannerLimitsTest, ASourceOfBadBytesOnlyReportsEachAndFailsAtItsEnd) {
+    // On the first line there is no line to show; on the second the report
+    // has its caret, and end of input finds no procedure.
+    Compilation compilation = CompileSource("\0\x80\xff\n\xfe\0\x81"s);
+    EXPECT_EQ(compilation.result.exitCode, 1);
+    EXPECT_EQ(compilation.result.err, "");
+    EXPECT_EQ(compilation.result.out,
+              "\ninvalid character at line 1\n"
+              "\ninvalid character at line 1\n"
+              "\ninvalid character at line 1\n" +
+                  InvalidCharacterReport(2, "\xfe", "\xfe", 1) + InvalidCharacterReport(2, "", "\xfe", 2) +
+                  InvalidCharacterReport(2, "\x81", "\xfe", 3) +
+                  "\nparse error at line 2 on input token: \n\xfe\n   ^\nZEL compilation failed.");
+    EXPECT_EQ(compilation.listing,
+              "Error: invalid character at line 1\n"
+              "Error: invalid character at line 1\n"
+              "Error: invalid character at line 1\n"
+              "2: \xfe\0\x81\n"s +
+                  ListedInvalidCharacter(2, "\xfe") + ListedInvalidCharacter(2, "") +
+                  ListedInvalidCharacter(2, "\x81") + "Error: parse error at line 2 on input token: \n");
+}
+
+// A fixed linear congruential generator, so that every run scans the same
+// bytes.
+class FixedSequence {
+public:
+    std::size_t next(std::size_t bound) {
+        state_ = (state_ * 1103515245u + 12345u) & 0x7fffffffu;
+        return (state_ >> 16) % bound;
+    }
+
+private:
+    std::uint32_t state_ = 12345u;
+};
+
+std::string ArbitrarySource(const std::vector<std::string> &pieces, std::size_t size) {
+    FixedSequence sequence;
+    std::string source = kHeader;
+    while (source.size() < size) {
+        source += pieces[sequence.next(pieces.size())];
+    }
+    return source;
+}
+
+std::vector<std::string> SplitLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool IsCaretLine(const std::string &line) {
+    return !line.empty() && line.back() == '^' && line.find_first_not_of(' ') == line.size() - 1;
+}
+
+bool StartsWith(const std::string &text, const std::string &prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Reads the report header "<message> at line N[ on input token: T]" and
+// gives its line number, or -1 when the line is no such header.
+int ReportedLine(const std::string &header, bool &withToken, std::string &token) {
+    for (const char *message : {"invalid character", "parse error", "parser stack overflow"}) {
+        const std::string lead = message + " at line "s;
+        if (!StartsWith(header, lead)) {
+            continue;
+        }
+        const std::size_t digits = header.find_first_not_of("0123456789", lead.size());
+        const std::string number = header.substr(lead.size(), digits - lead.size());
+        const std::string rest = digits == std::string::npos ? "" : header.substr(digits);
+        withToken = StartsWith(rest, " on input token: ");
+        if (number.empty() || (!withToken && !rest.empty())) {
+            return -1;
+        }
+        token = withToken ? rest.substr(17) : "";
+        return std::stoi(number);
+    }
+    return -1;
+}
+
+// Walks standard output message by message and returns a description of
+// the first text that is none of the compiler's messages, or "" when all
+// are; reported line numbers must not go backwards nor past the source.
+std::string FirstStrayOutput(const std::string &out, int lastLine) {
+    const std::vector<std::string> lines = SplitLines(out);
+    int previousLine = 0;
+    std::size_t at = 0;
+    while (at + 1 < lines.size()) {
+        const std::string where = "at output line " + std::to_string(at + 1) + ": ";
+        bool withToken = false;
+        std::string token;
+        if (StartsWith(lines[at], "Error: Unterminated character string ")) {
+            // The value ends with its line end, unless a NUL in it cut the
+            // message short; then the next report follows at once.
+            const bool cutShort = !lines[at + 1].empty() ||
+                                  (at + 2 < lines.size() && ReportedLine(lines[at + 2], withToken, token) >= 0);
+            at += cutShort ? 1 : 2;
+            continue;
+        }
+        const int reported = lines[at].empty() ? ReportedLine(lines[at + 1], withToken, token) : -1;
+        if (reported < previousLine || reported > lastLine) {
+            return where + lines[at] + "|" + lines[at + 1];
+        }
+        previousLine = reported;
+        at += 2;
+        if (!withToken) {
+            continue;
+        }
+        // The line text, then the caret; a NEWLINE token's text is a line
+        // end, which puts an empty line before the line text.
+        if (at + 1 < lines.size() && IsCaretLine(lines[at + 1])) {
+            at += 2;
+        } else if (token.empty() && at + 2 < lines.size() && lines[at].empty() &&
+                   IsCaretLine(lines[at + 2])) {
+            at += 3;
+        } else {
+            return where + "no caret after the report";
+        }
+    }
+    const std::string last = lines.back();
+    return last.empty() || last == "ZEL compilation failed." ? "" : "stray last line: " + last;
+}
+
+TEST(ScannerLimitsTest, ArbitraryBytesEndInTheCompilersOwnMessages) {
+    std::vector<std::string> everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte.push_back(std::string(1, static_cast<char>(byte)));
+    }
+    // Pieces of the language, so that strings, bracketed text, substitutions
+    // and line statements open and close in every order.
+    const std::vector<std::string> languagePieces = {
+        "[", "]", "&", "\"", "'", "%", "#", " ", "\t", "\r", "\n", "(", ")", "=", "+", "-", "*",
+        "/", ".", ",", "^", "<", ">", ":", ";", "X", "e", "1", "1.5E", "INTEGER ", "WITHIN ",
+        "TRANSLATE MIXER\n", "IF ", "THEN ", "ENDIF ", "?", "!", "$", "\0"s, "\x80", "\xff"};
+    struct Case {
+        const char *what;
+        const std::vector<std::string> &pieces;
+    };
+    const Case cases[] = {{"every byte alike", everyByte}, {"pieces of the language", languagePieces}};
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        const std::string source = ArbitrarySource(each.pieces, 200 * 1024);
+        Compilation compilation = CompileSource(source);
+        const int exitCode = compilation.result.exitCode;
+        ASSERT_TRUE(exitCode == 0 || exitCode == 1 || exitCode == 2) << "exit code " << exitCode;
+        if (exitCode == 2) {
+            EXPECT_TRUE(compilation.result.err == kTokenTooLarge || compilation.result.err == kBufferOverflow)
+                << compilation.result.err;
+        } else {
+            EXPECT_EQ(compilation.result.err, "");
+        }
+        const bool failed = compilation.result.out.ends_with("ZEL compilation failed.");
+        EXPECT_EQ(failed, exitCode == 1);
+        const int lineCount = static_cast<int>(SplitLines(source).size());
+        EXPECT_EQ(FirstStrayOutput(compilation.result.out, lineCount), "");
+    }
+}
+
+} // namespace
+} // namespace zel::test
