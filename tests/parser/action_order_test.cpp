@@ -2,6 +2,7 @@
 // trace: every action's "Action number" line on standard output and, among
 // the token trace, in the log. The expected sequences are built from the
 // actions of the rules each statement reduces, innermost first.
+#include "debug_log_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -183,39 +184,15 @@ TEST(ActionOrderTest, AProcedureEndsWhenTheNextTranslateHasBeenRead) {
               ActionTrace(Join({kBlockHeader, kAssignOneToX, kProcedureEnd, {77, 331},
                                 kTargetX, kIntegerConstant, {66}, kProcedureEnd})));
     EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.log, "KEYWORD = TRANSLATE(352)\n"
-                               "IDENTIFIER = MIXER\n"
-                               "Action number: 76\n"
-                               "Action number: 330\n"
-                               "IDENTIFIER = X\n"
-                               "Action number: 303\n"
-                               "Action number: 25\n"
-                               "OPERATOR = =\n"
-                               "Action number: 28\n"
-                               "Action number: 27\n"
-                               "Action number: 61\n"
-                               "INTVAL = 1\n"
-                               "Action number: 300\n"
-                               "Action number: 25\n"
+    EXPECT_EQ(compilation.log, std::string(kMixerSetsXToOneLog) +
                                "KEYWORD = TRANSLATE(352)\n"
                                "Action number: 66\n"
                                "Action number: 90\n"
                                "KEYWORD = FEEDSTREAM(304)\n"
                                "IDENTIFIER = MATERIAL\n"
                                "Action number: 77\n"
-                               "Action number: 331\n"
-                               "IDENTIFIER = Y\n"
-                               "Action number: 303\n"
-                               "Action number: 25\n"
-                               "OPERATOR = =\n"
-                               "Action number: 28\n"
-                               "Action number: 27\n"
-                               "Action number: 61\n"
-                               "INTVAL = 2\n"
-                               "Action number: 300\n"
-                               "Action number: 25\n"
-                               "Action number: 66\n"
-                               "Action number: 90\n");
+                               "Action number: 331\n" +
+                               kYSetToTwoEndsTheProcedureLog);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // An -a run parses all found sources as one token stream: whatever the parser
 // does once it has read a file's first token is written to that file's log,
 // even when it finishes something the previous file began.
+#include "debug_log_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -49,39 +50,15 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
                           "Action number: 90\n");
     // a.zel's last assignment and its procedure need the next token to end,
     // and that token is b.zel's TRANSLATE.
-    EXPECT_EQ(directory.read("a.log"), "KEYWORD = TRANSLATE(352)\n"
-                                       "IDENTIFIER = MIXER\n"
-                                       "Action number: 76\n"
-                                       "Action number: 330\n"
-                                       "IDENTIFIER = X\n"
-                                       "Action number: 303\n"
-                                       "Action number: 25\n"
-                                       "OPERATOR = =\n"
-                                       "Action number: 28\n"
-                                       "Action number: 27\n"
-                                       "Action number: 61\n"
-                                       "INTVAL = 1\n"
-                                       "Action number: 300\n"
-                                       "Action number: 25\n");
-    EXPECT_EQ(directory.read("b.log"), "KEYWORD = TRANSLATE(352)\n"
-                                       "Action number: 66\n"
-                                       "Action number: 90\n"
-                                       "KEYWORD = FEEDSTREAM(304)\n"
-                                       "IDENTIFIER = MATERIAL\n"
-                                       "Action number: 77\n"
-                                       "Action number: 331\n"
-                                       "IDENTIFIER = Y\n"
-                                       "Action number: 303\n"
-                                       "Action number: 25\n"
-                                       "OPERATOR = =\n"
-                                       "Action number: 28\n"
-                                       "Action number: 27\n"
-                                       "Action number: 61\n"
-                                       "INTVAL = 2\n"
-                                       "Action number: 300\n"
-                                       "Action number: 25\n"
-                                       "Action number: 66\n"
-                                       "Action number: 90\n");
+    EXPECT_EQ(directory.read("a.log"), kMixerSetsXToOneLog);
+    const std::string firstEndsSecondBegins = "KEYWORD = TRANSLATE(352)\n"
+                                              "Action number: 66\n"
+                                              "Action number: 90\n"
+                                              "KEYWORD = FEEDSTREAM(304)\n"
+                                              "IDENTIFIER = MATERIAL\n"
+                                              "Action number: 77\n"
+                                              "Action number: 331\n";
+    EXPECT_EQ(directory.read("b.log"), firstEndsSecondBegins + kYSetToTwoEndsTheProcedureLog);
     // Each file counts its own lines from 1.
     EXPECT_EQ(directory.read("a.lis"), "2: X = 1\n3: \n");
     EXPECT_EQ(directory.read("b.lis"), "2: Y = 2\n3: \n");
@@ -110,7 +87,7 @@ TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirst
                                        "IDENTIFIER = X\n"
                                        "KEYWORD = THEN(350)\n");
     EXPECT_EQ(directory.read("a.lis"), "2: IF X THEN\n3: \n");
-    EXPECT_EQ(directory.read("b.log"), "KEYWORD = TRANSLATE(352)\n" + report +
+    EXPECT_EQ(directory.read("b.log"), std::string("KEYWORD = TRANSLATE(352)\n") + report +
                                            "KEYWORD = FEEDSTREAM(304)\n"
                                            "IDENTIFIER = MATERIAL\n"
                                            "IDENTIFIER = Y\n"

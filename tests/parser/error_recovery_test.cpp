@@ -1,6 +1,7 @@
 // Syntax errors as the user sees them: which token a report names, how the
 // parser resumes at statement level, when it gives up, and the limit of its
 // state stack.
+#include "debug_log_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -89,37 +90,13 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
                                           "Action number: 90\n");
     EXPECT_EQ(compilation.result.exitCode, 0);
     // The log shows the two discarded parentheses being read.
-    EXPECT_EQ(compilation.log, "KEYWORD = TRANSLATE(352)\n"
-                               "IDENTIFIER = MIXER\n"
-                               "Action number: 76\n"
-                               "Action number: 330\n"
-                               "IDENTIFIER = X\n"
-                               "Action number: 303\n"
-                               "Action number: 25\n"
-                               "OPERATOR = =\n"
-                               "Action number: 28\n"
-                               "Action number: 27\n"
-                               "Action number: 61\n"
-                               "INTVAL = 1\n"
-                               "Action number: 300\n"
-                               "Action number: 25\n"
+    EXPECT_EQ(compilation.log, std::string(kMixerSetsXToOneLog) +
                                "OPERATOR = )\n"
                                "Action number: 66\n" +
                                    report +
                                    "OPERATOR = )\n"
-                                   "OPERATOR = )\n"
-                                   "IDENTIFIER = Y\n"
-                                   "Action number: 303\n"
-                                   "Action number: 25\n"
-                                   "OPERATOR = =\n"
-                                   "Action number: 28\n"
-                                   "Action number: 27\n"
-                                   "Action number: 61\n"
-                                   "INTVAL = 2\n"
-                                   "Action number: 300\n"
-                                   "Action number: 25\n"
-                                   "Action number: 66\n"
-                                   "Action number: 90\n");
+                                   "OPERATOR = )\n" +
+                                   kYSetToTwoEndsTheProcedureLog);
     EXPECT_EQ(compilation.listing, "2: X = 1 ) ) ) Y = 2\n"
                                    "Error: parse error at line 2 on input token: )\n"
                                    "3: \n");
