@@ -2,6 +2,7 @@
 // trace: every action's "Action number" line on standard output and, among
 // the token trace, in the log. The expected sequences are built from the
 // actions of the rules each statement reduces, innermost first.
+#include "action_sequences.h"
 #include "debug_log_texts.h"
 #include "zel_run.h"
 
@@ -15,24 +16,6 @@
 namespace zel::test {
 namespace {
 
-using Actions = std::vector<int>;
-
-Actions Join(std::initializer_list<Actions> parts) {
-    Actions joined;
-    for (const Actions &part : parts) {
-        joined.insert(joined.end(), part.begin(), part.end());
-    }
-    return joined;
-}
-
-std::string ActionTrace(const Actions &actions) {
-    std::string trace;
-    for (int number : actions) {
-        trace += "Action number: " + std::to_string(number) + "\n";
-    }
-    return trace;
-}
-
 // The action lines of a log, without the token trace around them.
 std::string ActionLinesOf(const std::string &log) {
     std::istringstream lines(log);
@@ -45,26 +28,12 @@ std::string ActionLinesOf(const std::string &log) {
     return kept;
 }
 
-// The header of a block-type procedure: its name (76) and its start (330).
-const Actions kBlockHeader = {76, 330};
-// End of the procedure, reduced at end of input.
-const Actions kProcedureEnd = {90};
-// X as an assignment target: name part (303, 25), target name (28), target
-// (27), head with its '=' (61).
-const Actions kTargetX = {303, 25, 28, 27, 61};
-// A name as an operand: identifier (303, 25), simple name (28), variable
-// (27), primary (22).
-const Actions kOperand = {303, 25, 28, 27, 22};
-// An integer constant as a primary: constant (300), primary (25).
-const Actions kIntegerConstant = {300, 25};
 // An integer constant as an integer expression: integer operand (24), then
 // integer expression (34).
 const Actions kIntegerExpression = Join({kIntegerConstant, {24, 34}});
 // A string as a character expression: constant (303), primary (25), value
 // expression (34), character expression (173).
 const Actions kCharacterConstant = {303, 25, 34, 173};
-// X = 1, the body statement of the block cases.
-const Actions kAssignOneToX = Join({kTargetX, kIntegerConstant, {66}});
 // An IF or ELSEIF condition on a name: the operand, condition (23), and the
 // jump when false (47).
 const Actions kConditionOnName = Join({kOperand, {23, 47}});
@@ -146,17 +115,7 @@ TEST(ActionOrderTest, DbleIsAnUnknownActionAndNothingElse) {
               ActionTrace(Join({kBlockHeader, kTargetX, kOperand, {103}})) +
                   "Unknown action number: 103\n" + ActionTrace(Join({{66}, kProcedureEnd})));
     EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.log, "KEYWORD = TRANSLATE(352)\n"
-                               "IDENTIFIER = MIXER\n"
-                               "Action number: 76\n"
-                               "Action number: 330\n"
-                               "IDENTIFIER = X\n"
-                               "Action number: 303\n"
-                               "Action number: 25\n"
-                               "OPERATOR = =\n"
-                               "Action number: 28\n"
-                               "Action number: 27\n"
-                               "Action number: 61\n"
+    EXPECT_EQ(compilation.log, kMixerHeaderAndTargetXLog +
                                "KEYWORD = DBLE(290)\n"
                                "OPERATOR = (\n"
                                "IDENTIFIER = A\n"
@@ -184,7 +143,7 @@ TEST(ActionOrderTest, AProcedureEndsWhenTheNextTranslateHasBeenRead) {
               ActionTrace(Join({kBlockHeader, kAssignOneToX, kProcedureEnd, {77, 331},
                                 kTargetX, kIntegerConstant, {66}, kProcedureEnd})));
     EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.log, std::string(kMixerSetsXToOneLog) +
+    EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
                                "KEYWORD = TRANSLATE(352)\n"
                                "Action number: 66\n"
                                "Action number: 90\n"

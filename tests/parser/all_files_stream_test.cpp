@@ -1,6 +1,7 @@
 // An -a run parses all found sources as one token stream: whatever the parser
 // does once it has read a file's first token is written to that file's log,
 // even when it finishes something the previous file began.
+#include "action_sequences.h"
 #include "debug_log_texts.h"
 #include "zel_run.h"
 
@@ -26,28 +27,8 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
     ChildResult result = RunZel(directory, {"-a", "-d"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "Action number: 76\n"
-                          "Action number: 330\n"
-                          "Action number: 303\n"
-                          "Action number: 25\n"
-                          "Action number: 28\n"
-                          "Action number: 27\n"
-                          "Action number: 61\n"
-                          "Action number: 300\n"
-                          "Action number: 25\n"
-                          "Action number: 66\n"
-                          "Action number: 90\n"
-                          "Action number: 77\n"
-                          "Action number: 331\n"
-                          "Action number: 303\n"
-                          "Action number: 25\n"
-                          "Action number: 28\n"
-                          "Action number: 27\n"
-                          "Action number: 61\n"
-                          "Action number: 300\n"
-                          "Action number: 25\n"
-                          "Action number: 66\n"
-                          "Action number: 90\n");
+    EXPECT_EQ(result.out, ActionTrace(Join({kBlockHeader, kAssignOneToX, kProcedureEnd, {77, 331},
+                                                 kAssignOneToX, kProcedureEnd})));
     // a.zel's last assignment and its procedure need the next token to end,
     // and that token is b.zel's TRANSLATE.
     EXPECT_EQ(directory.read("a.log"), kMixerSetsXToOneLog);

@@ -1,24 +1,29 @@
 // Log texts that several parser tests expect word for word.
 #pragma once
 
+#include <string>
+
 namespace zel::test {
 
-// The -d log of `TRANSLATE MIXER` and `X = 1` on the next line, up to where
-// the assignment waits for the following token before it can end.
-inline constexpr char kMixerSetsXToOneLog[] = "KEYWORD = TRANSLATE(352)\n"
-                                              "IDENTIFIER = MIXER\n"
-                                              "Action number: 76\n"
-                                              "Action number: 330\n"
-                                              "IDENTIFIER = X\n"
-                                              "Action number: 303\n"
-                                              "Action number: 25\n"
-                                              "OPERATOR = =\n"
-                                              "Action number: 28\n"
-                                              "Action number: 27\n"
-                                              "Action number: 61\n"
-                                              "INTVAL = 1\n"
-                                              "Action number: 300\n"
-                                              "Action number: 25\n";
+// The -d log of `TRANSLATE MIXER` and, on the next line, `X =`.
+inline const std::string kMixerHeaderAndTargetXLog = "KEYWORD = TRANSLATE(352)\n"
+                                                     "IDENTIFIER = MIXER\n"
+                                                     "Action number: 76\n"
+                                                     "Action number: 330\n"
+                                                     "IDENTIFIER = X\n"
+                                                     "Action number: 303\n"
+                                                     "Action number: 25\n"
+                                                     "OPERATOR = =\n"
+                                                     "Action number: 28\n"
+                                                     "Action number: 27\n"
+                                                     "Action number: 61\n";
+
+// The same with `X = 1`, up to where the assignment waits for the following
+// token before it can end.
+inline const std::string kMixerSetsXToOneLog = kMixerHeaderAndTargetXLog +
+                                               "INTVAL = 1\n"
+                                               "Action number: 300\n"
+                                               "Action number: 25\n";
 
 // The -d log of `Y = 2` as the last statement, which ends with the procedure
 // at end of input.

@@ -1,6 +1,7 @@
 // Syntax errors as the user sees them: which token a report names, how the
 // parser resumes at statement level, when it gives up, and the limit of its
 // state stack.
+#include "action_sequences.h"
 #include "debug_log_texts.h"
 #include "zel_run.h"
 
@@ -68,29 +69,11 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
     const std::string report = "\nparse error at line 2 on input token: )\n"
                                "X = 1 ) ) ) Y = 2\n" +
                                Caret(7);
-    EXPECT_EQ(compilation.result.out, "Action number: 76\n"
-                                      "Action number: 330\n"
-                                      "Action number: 303\n"
-                                      "Action number: 25\n"
-                                      "Action number: 28\n"
-                                      "Action number: 27\n"
-                                      "Action number: 61\n"
-                                      "Action number: 300\n"
-                                      "Action number: 25\n"
-                                      "Action number: 66\n" +
-                                          report +
-                                          "Action number: 303\n"
-                                          "Action number: 25\n"
-                                          "Action number: 28\n"
-                                          "Action number: 27\n"
-                                          "Action number: 61\n"
-                                          "Action number: 300\n"
-                                          "Action number: 25\n"
-                                          "Action number: 66\n"
-                                          "Action number: 90\n");
+    EXPECT_EQ(compilation.result.out, ActionTrace(Join({kBlockHeader, kAssignOneToX})) + report +
+                                          ActionTrace(Join({kAssignOneToX, kProcedureEnd})));
     EXPECT_EQ(compilation.result.exitCode, 0);
     // The log shows the two discarded parentheses being read.
-    EXPECT_EQ(compilation.log, std::string(kMixerSetsXToOneLog) +
+    EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
                                "OPERATOR = )\n"
                                "Action number: 66\n" +
                                    report +
@@ -139,35 +122,14 @@ TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
 // '<': the comparison (16) and the whole assignment (66) are already done.
 TEST(ErrorRecoveryTest, AChainedComparisonFailsAfterTheAssignmentIsComplete) {
     Compilation compilation = CompileSource("TRANSLATE MIXER\nX = A < B < C\n", {"-d"});
-    EXPECT_EQ(compilation.result.out, "Action number: 76\n"
-                                      "Action number: 330\n"
-                                      "Action number: 303\n"
-                                      "Action number: 25\n"
-                                      "Action number: 28\n"
-                                      "Action number: 27\n"
-                                      "Action number: 61\n"
-                                      "Action number: 303\n"
-                                      "Action number: 25\n"
-                                      "Action number: 28\n"
-                                      "Action number: 27\n"
-                                      "Action number: 22\n"
-                                      "Action number: 303\n"
-                                      "Action number: 25\n"
-                                      "Action number: 28\n"
-                                      "Action number: 27\n"
-                                      "Action number: 22\n"
-                                      "Action number: 16\n"
-                                      "Action number: 66\n"
-                                      "\nparse error at line 2 on input token: <\n"
-                                      "X = A < B < C\n" +
-                                          Caret(11) +
-                                          // C begins an assignment target that end of
-                                          // input abandons, silently.
-                                          "Action number: 303\n"
-                                          "Action number: 25\n"
-                                          "Action number: 28\n"
-                                          "Action number: 27\n"
-                                          "Action number: 90\n");
+    EXPECT_EQ(compilation.result.out,
+              ActionTrace(Join({kBlockHeader, kTargetX, kOperand, kOperand, {16, 66}})) +
+                  "\nparse error at line 2 on input token: <\n"
+                  "X = A < B < C\n" +
+                  Caret(11) +
+                  // C begins an assignment target that end of input
+                  // abandons, silently.
+                  ActionTrace(Join({{303, 25, 28, 27}, kProcedureEnd})));
     EXPECT_EQ(compilation.result.exitCode, 0);
 }
 
