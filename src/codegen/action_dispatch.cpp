@@ -3,6 +3,8 @@
 #include "driver/current_files.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "output/procedure_end.h"
+#include "symbols/procedure_start.h"
 
 #include <array>
 #include <cstdio>
@@ -20,6 +22,12 @@ using ActionBehaviour = void (*)();
 // Code generation for an action whose behaviour is still to be written: the
 // action is known, so it is not reported, and it generates nothing.
 void NotBuiltYet() {}
+
+void BeginBlockProcedure() { BeginProcedure(ProcedureKind::Block); }
+void BeginFeedStreamProcedure() { BeginProcedure(ProcedureKind::FeedStream); }
+void BeginProductStreamProcedure() { BeginProcedure(ProcedureKind::ProductStream); }
+void BeginConnectionStreamProcedure() { BeginProcedure(ProcedureKind::ConnectionStream); }
+void BeginReactionsProcedure() { BeginProcedure(ProcedureKind::Reactions); }
 
 struct ActionEntry {
     std::int32_t number;
@@ -40,15 +48,15 @@ constexpr ActionEntry kActionTable[] = {
     {51, NotBuiltYet}, {52, NotBuiltYet}, {54, NotBuiltYet}, {58, NotBuiltYet},
     {59, NotBuiltYet}, {61, NotBuiltYet}, {62, NotBuiltYet}, {63, NotBuiltYet},
     {64, NotBuiltYet}, {66, NotBuiltYet}, {69, NotBuiltYet}, {74, NotBuiltYet},
-    {75, NotBuiltYet}, {76, NotBuiltYet}, {77, NotBuiltYet}, {78, NotBuiltYet},
-    {84, NotBuiltYet}, {90, NotBuiltYet}, {93, NotBuiltYet}, {101, NotBuiltYet},
+    {75, NotBuiltYet}, {76, NameProcedure}, {77, NameProcedure}, {78, NameProcedure},
+    {84, NotBuiltYet}, {90, EndProcedure}, {93, NotBuiltYet}, {101, NotBuiltYet},
     {102, NotBuiltYet}, {104, NotBuiltYet}, {105, NotBuiltYet}, {106, NotBuiltYet},
     {107, NotBuiltYet}, {108, NotBuiltYet}, {109, NotBuiltYet}, {111, NotBuiltYet},
     {112, NotBuiltYet}, {113, NotBuiltYet}, {114, NotBuiltYet}, {115, NotBuiltYet},
     {116, NotBuiltYet}, {117, NotBuiltYet}, {118, NotBuiltYet}, {119, NotBuiltYet},
     {151, NotBuiltYet}, {173, NotBuiltYet}, {300, NotBuiltYet}, {301, NotBuiltYet},
     {303, NotBuiltYet}, {310, NotBuiltYet}, {311, NotBuiltYet}, {320, NotBuiltYet},
-    {330, NotBuiltYet}, {331, NotBuiltYet}, {332, NotBuiltYet}, {333, NotBuiltYet},
+    {330, BeginBlockProcedure}, {331, BeginFeedStreamProcedure}, {332, BeginProductStreamProcedure}, {333, BeginReactionsProcedure},
     {335, NotBuiltYet}, {340, NotBuiltYet}, {341, NotBuiltYet}, {342, NotBuiltYet},
     {343, NotBuiltYet}, {344, NotBuiltYet}, {345, NotBuiltYet}, {346, NotBuiltYet},
     {347, NotBuiltYet}, {348, NotBuiltYet}, {349, NotBuiltYet}, {350, NotBuiltYet},
@@ -57,7 +65,7 @@ constexpr ActionEntry kActionTable[] = {
     {359, NotBuiltYet}, {360, NotBuiltYet}, {361, NotBuiltYet}, {362, NotBuiltYet},
     {363, NotBuiltYet}, {364, NotBuiltYet}, {365, NotBuiltYet}, {366, NotBuiltYet},
     {367, NotBuiltYet}, {368, NotBuiltYet}, {369, NotBuiltYet}, {370, NotBuiltYet},
-    {373, NotBuiltYet}, {374, NotBuiltYet}, {375, NotBuiltYet}, {376, NotBuiltYet},
+    {373, NotBuiltYet}, {374, NotBuiltYet}, {375, NotBuiltYet}, {376, BeginConnectionStreamProcedure},
     {380, NotBuiltYet}, {381, NotBuiltYet}, {382, NotBuiltYet}, {383, NotBuiltYet},
     {384, NotBuiltYet}, {385, NotBuiltYet}, {386, NotBuiltYet}, {387, NotBuiltYet},
 };

@@ -1,5 +1,6 @@
 #include "codegen/compiler_initialisation.h"
 
+#include "codegen/operator_tables.h"
 #include "host/scratch_workspace.h"
 
 namespace zel {
@@ -8,8 +9,7 @@ void InitialiseCompiler() {
     // A workspace that cannot be set up is not reported here: each later
     // question to the data manager fails on its own, with its own message.
     OpenScratchWorkspace();
-    // The operator and opcode tables are filled here once the code generator
-    // is part of the build; nothing else needs initialising before then.
+    FillOperatorTables();
 }
 
 } // namespace zel

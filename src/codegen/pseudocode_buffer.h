@@ -1,0 +1,46 @@
+// The compiled procedure as it is being built: a flat array of pseudocode
+// words, each tagged with its source line, and the character heap that holds
+// the texts of string constants and text lines.
+#pragma once
+
+#include <cstdint>
+
+namespace zel {
+
+// One pseudocode element: an opcode or an operand, and the source line it
+// was compiled from. Its 8 bytes are written to compiled files as they stand.
+struct PcodeWord {
+    std::int32_t value;
+    std::int32_t line;
+};
+static_assert(sizeof(PcodeWord) == 8, "a pseudocode word is 8 bytes in compiled files");
+
+// The run time loads procedures into buffers of these sizes, so a procedure
+// may not be larger.
+constexpr std::int32_t kPcodeCapacity = 300000;
+constexpr std::int32_t kHeapCapacity = 300000;
+
+extern PcodeWord pcode[kPcodeCapacity];
+extern std::int32_t pcodeTop; // index of the last word emitted; -1 when none
+extern char characterHeap[kHeapCapacity];
+extern std::int32_t heapTop; // index of the last heap byte in use; -1 when none
+
+// When not 0, the line given to every emitted word instead of lineNumber: a
+// statement's words all carry the line of its head.
+extern std::int32_t lineOverride;
+
+// Empties the pseudocode and the heap for a new procedure.
+void ResetPseudocode();
+
+void Emit(std::int32_t value);
+// The 8 bytes of the real fill the first of two words; the second is
+// reserved and written as zero.
+void EmitReal(double value);
+// Stores the text with its terminator and emits the index of its first byte.
+void EmitHeapString(const char *text);
+void Patch(std::int32_t index, std::int32_t value);
+// Takes back the character constant whose push was emitted last: its text
+// and its two words.
+void DiscardConstant();
+
+} // namespace zel

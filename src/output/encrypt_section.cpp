@@ -1,0 +1,7 @@
+#include "output/encrypt_section.h"
+
+namespace zel {
+
+int encryptSectionFlag = 0;
+
+} // namespace zel
