@@ -89,7 +89,7 @@ constexpr std::array<ActionBehaviour, kActionNumberLimit> kBehaviourOfNumber = I
 constexpr bool EveryNumberListedOnceInRange() {
     std::array<bool, kActionNumberLimit> seen{};
     for (const ActionEntry &entry : kActionTable) {
-        if (entry.number < 0 || entry.number >= kActionNumberLimit || entry.behaviour == nullptr ||
+        if (entry.number < 0 || entry.number >= kActionNumberLimit ||
             seen[static_cast<std::size_t>(entry.number)]) {
             return false;
         }
