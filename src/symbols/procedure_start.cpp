@@ -162,10 +162,11 @@ std::string OutputFileNameOf(const KindRules &rules) {
 }
 
 // A quoted name may hold any character; the compiled file must still land
-// in the current directory and nowhere else.
+// in the current directory and nowhere else, and must not be named like the
+// directory entries "." and "..".
 bool StaysInCurrentDirectory(const std::string &fileName) {
-    return fileName.find_first_of("/\\") == std::string::npos && procedure.name != "." &&
-           procedure.name != "..";
+    const std::string stem = fileName.substr(0, fileName.size() - 4); // less ".tbl"
+    return fileName.find_first_of("/\\") == std::string::npos && stem != "." && stem != "..";
 }
 
 } // namespace
