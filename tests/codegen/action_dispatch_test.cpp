@@ -56,8 +56,11 @@ TEST_F(ActionDispatchTest, NumbersWithoutBehaviourAreReportedAndCountNoError) {
     EXPECT_EQ(errorCount, 0);
 }
 
+// The numbers of the procedure's start and end (76 to 78, 330 to 333, 376
+// and 90) have behaviours that need a data manager and a named procedure;
+// these are numbers whose code generation does nothing yet.
 TEST_F(ActionDispatchTest, KnownNumbersAreSilentWithoutDebug) {
-    for (std::int32_t number : {1, 8, 90, 173, 303, 387}) {
+    for (std::int32_t number : {1, 5, 8, 173, 303, 387}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(Dispatched(number), Both(""));
     }

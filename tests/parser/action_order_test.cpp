@@ -1,7 +1,8 @@
 // The order in which reductions call the code generator, seen through the -d
 // trace: every action's "Action number" line on standard output and, among
 // the token trace, in the log. The expected sequences are built from the
-// actions of the rules each statement reduces, innermost first.
+// actions of the rules each statement reduces, innermost first. Between them
+// stand the lines that the procedure's start and end print.
 #include "action_sequences.h"
 #include "debug_log_texts.h"
 #include "zel_run.h"
@@ -99,11 +100,12 @@ TEST(ActionOrderTest, EachStatementRunsTheActionsOfItsRulesInOrder) {
         SCOPED_TRACE(each.why);
         Compilation compilation =
             CompileSource("TRANSLATE MIXER\n" + each.statement + "\n", {"-d"});
-        const std::string expected = ActionTrace(Join({kBlockHeader, each.actions, kProcedureEnd}));
-        EXPECT_EQ(compilation.result.out, expected);
+        EXPECT_EQ(compilation.result.out,
+                  CleanProcedureDebugOut("MIXER", kBlockHeader, each.actions));
         EXPECT_EQ(compilation.result.exitCode, 0);
         EXPECT_EQ(compilation.result.err, "");
-        EXPECT_EQ(ActionLinesOf(compilation.log), expected);
+        EXPECT_EQ(ActionLinesOf(compilation.log),
+                  ActionTrace(Join({kBlockHeader, each.actions, kProcedureEnd})));
     }
 }
 
@@ -112,8 +114,10 @@ TEST(ActionOrderTest, EachStatementRunsTheActionsOfItsRulesInOrder) {
 TEST(ActionOrderTest, DbleIsAnUnknownActionAndNothingElse) {
     Compilation compilation = CompileSource("TRANSLATE MIXER\nX = DBLE(A)\n", {"-d"});
     EXPECT_EQ(compilation.result.out,
-              ActionTrace(Join({kBlockHeader, kTargetX, kOperand, {103}})) +
-                  "Unknown action number: 103\n" + ActionTrace(Join({{66}, kProcedureEnd})));
+              ActionTrace(kBlockHeader) + kMixerStart +
+                  ActionTrace(Join({kTargetX, kOperand, {103}})) + "Unknown action number: 103\n" +
+                  ActionTrace(Join({{66}, kProcedureEnd})) + kEmptyProcedureDebugSave +
+                  CompletionLine(0, "MIXER"));
     EXPECT_EQ(compilation.result.exitCode, 0);
     EXPECT_EQ(compilation.log, kMixerHeaderAndTargetXLog +
                                "KEYWORD = DBLE(290)\n"
@@ -128,30 +132,35 @@ TEST(ActionOrderTest, DbleIsAnUnknownActionAndNothingElse) {
                                "Action number: 103\n"
                                "Unknown action number: 103\n"
                                "Action number: 66\n"
-                               "Action number: 90\n");
+                               "Action number: 90\n" +
+                               CompletionLine(0, "MIXER"));
 }
 
 // A procedure has no closing keyword: its end is reduced only once the next
 // TRANSLATE is the lookahead, so the first procedure's 90 (and the 66 of its
 // last assignment, which needed that lookahead too) come after the second
-// TRANSLATE in the log. The header's own actions run before the first
-// statement's first token is read.
+// TRANSLATE in the log, and so does its completion line. The header's own
+// actions, and with them the start line, run before the first statement's
+// first token is read.
 TEST(ActionOrderTest, AProcedureEndsWhenTheNextTranslateHasBeenRead) {
     Compilation compilation =
         CompileSource("TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM MATERIAL\nY = 2\n", {"-d"});
     EXPECT_EQ(compilation.result.out,
-              ActionTrace(Join({kBlockHeader, kAssignOneToX, kProcedureEnd, {77, 331},
-                                kTargetX, kIntegerConstant, {66}, kProcedureEnd})));
+              CleanProcedureDebugOut("MIXER", kBlockHeader, kAssignOneToX) +
+                  CleanProcedureDebugOut("MATERIAL", kFeedStreamHeader,
+                                         Join({kTargetX, kIntegerConstant, {66}})));
     EXPECT_EQ(compilation.result.exitCode, 0);
     EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
                                "KEYWORD = TRANSLATE(352)\n"
                                "Action number: 66\n"
-                               "Action number: 90\n"
+                               "Action number: 90\n" +
+                               CompletionLine(0, "MIXER") +
                                "KEYWORD = FEEDSTREAM(304)\n"
                                "IDENTIFIER = MATERIAL\n"
                                "Action number: 77\n"
                                "Action number: 331\n" +
-                               kYSetToTwoEndsTheProcedureLog);
+                               ProcedureNameLine("MATERIAL") + kYSetToTwoEndsTheProcedureLog +
+                               CompletionLine(0, "MATERIAL"));
 }
 
 } // namespace

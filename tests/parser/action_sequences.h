@@ -2,6 +2,8 @@
 // constructs whose reductions call them, and the -d trace they print.
 #pragma once
 
+#include "procedure_texts.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ inline std::string ActionTrace(const Actions &actions) {
 
 // The header of a block-type procedure: its name (76) and its start (330).
 inline const Actions kBlockHeader = {76, 330};
+// The header of a feed stream procedure: its name (77) and its start (331).
+inline const Actions kFeedStreamHeader = {77, 331};
 // End of the procedure, reduced at end of input or at the next TRANSLATE.
 inline const Actions kProcedureEnd = {90};
 // A name as an assignment target: name part (303, 25), target name (28),
@@ -41,5 +45,16 @@ inline const Actions kOperand = {303, 25, 28, 27, 22};
 inline const Actions kIntegerConstant = {300, 25};
 // A name set to an integer constant, such as X = 1.
 inline const Actions kAssignOneToX = Join({kTargetX, kIntegerConstant, {66}});
+
+// What -d prints on standard output for a procedure without errors whose
+// statements generate nothing: the header's actions, the start line, the
+// statements' actions and the end action, then the save with its check load
+// and the completion line.
+inline std::string CleanProcedureDebugOut(const std::string &name, const Actions &header,
+                                          const Actions &statements) {
+    return ActionTrace(header) + ProcedureNameLine(name) +
+           ActionTrace(Join({statements, kProcedureEnd})) + kEmptyProcedureDebugSave +
+           CompletionLine(0, name);
+}
 
 } // namespace zel::test

@@ -27,19 +27,23 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
     ChildResult result = RunZel(directory, {"-a", "-d"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, ActionTrace(Join({kBlockHeader, kAssignOneToX, kProcedureEnd, {77, 331},
-                                                 kAssignOneToX, kProcedureEnd})));
+    EXPECT_EQ(result.out, CleanProcedureDebugOut("MIXER", kBlockHeader, kAssignOneToX) +
+                              CleanProcedureDebugOut("MATERIAL", kFeedStreamHeader, kAssignOneToX));
     // a.zel's last assignment and its procedure need the next token to end,
-    // and that token is b.zel's TRANSLATE.
+    // and that token is b.zel's TRANSLATE: the completion line of a.zel's
+    // procedure is in b.log.
     EXPECT_EQ(directory.read("a.log"), kMixerSetsXToOneLog);
     const std::string firstEndsSecondBegins = "KEYWORD = TRANSLATE(352)\n"
                                               "Action number: 66\n"
-                                              "Action number: 90\n"
+                                              "Action number: 90\n" +
+                                              CompletionLine(0, "MIXER") +
                                               "KEYWORD = FEEDSTREAM(304)\n"
                                               "IDENTIFIER = MATERIAL\n"
                                               "Action number: 77\n"
-                                              "Action number: 331\n";
-    EXPECT_EQ(directory.read("b.log"), firstEndsSecondBegins + kYSetToTwoEndsTheProcedureLog);
+                                              "Action number: 331\n" +
+                                              ProcedureNameLine("MATERIAL");
+    EXPECT_EQ(directory.read("b.log"), firstEndsSecondBegins + kYSetToTwoEndsTheProcedureLog +
+                                           CompletionLine(0, "MATERIAL"));
     // Each file counts its own lines from 1.
     EXPECT_EQ(directory.read("a.lis"), "2: X = 1\n3: \n");
     EXPECT_EQ(directory.read("b.lis"), "2: Y = 2\n3: \n");
@@ -50,7 +54,8 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
 // Recovery then drops TRANSLATE and FEEDSTREAM, takes MATERIAL Y = 2 as an
 // assignment inside the THEN part, and end of input in the still open IF is
 // reported (four tokens have been shifted since the first error) and fails
-// the run.
+// the run. The MIXER procedure has started but never ends, and the feed
+// stream one never starts.
 TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirstToken) {
     WriteSources("TRANSLATE MIXER\nIF X THEN\n",
                  "# a feed stream\n\nTRANSLATE FEEDSTREAM MATERIAL\nY = 2\n");
@@ -61,9 +66,10 @@ TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirst
                                "TRANSLATE FEEDSTREAM MATERIAL\n"
                                "^\n";
     const std::string endReport = "\nparse error at line 5\nZEL compilation failed.\n";
-    EXPECT_EQ(result.out, report + endReport);
+    EXPECT_EQ(result.out, kMixerStart + report + endReport);
     EXPECT_EQ(directory.read("a.log"), "KEYWORD = TRANSLATE(352)\n"
-                                       "IDENTIFIER = MIXER\n"
+                                       "IDENTIFIER = MIXER\n" +
+                                       kMixerStart +
                                        "KEYWORD = IF(311)\n"
                                        "IDENTIFIER = X\n"
                                        "KEYWORD = THEN(350)\n");

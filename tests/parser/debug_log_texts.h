@@ -1,15 +1,19 @@
 // Log texts that several parser tests expect word for word.
 #pragma once
 
+#include "procedure_texts.h"
+
 #include <string>
 
 namespace zel::test {
 
-// The -d log of `TRANSLATE MIXER` and, on the next line, `X =`.
+// The -d log of `TRANSLATE MIXER` and, on the next line, `X =`. The
+// procedure starts (330) before X is read.
 inline const std::string kMixerHeaderAndTargetXLog = "KEYWORD = TRANSLATE(352)\n"
                                                      "IDENTIFIER = MIXER\n"
                                                      "Action number: 76\n"
-                                                     "Action number: 330\n"
+                                                     "Action number: 330\n" +
+                                                     kMixerStart +
                                                      "IDENTIFIER = X\n"
                                                      "Action number: 303\n"
                                                      "Action number: 25\n"
@@ -26,7 +30,8 @@ inline const std::string kMixerSetsXToOneLog = kMixerHeaderAndTargetXLog +
                                                "Action number: 25\n";
 
 // The -d log of `Y = 2` as the last statement, which ends with the procedure
-// at end of input.
+// at end of input, up to its end action; the completion line that follows
+// depends on the procedure.
 inline constexpr char kYSetToTwoEndsTheProcedureLog[] = "IDENTIFIER = Y\n"
                                                         "Action number: 303\n"
                                                         "Action number: 25\n"

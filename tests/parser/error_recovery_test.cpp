@@ -19,9 +19,11 @@ std::string Caret(int column) {
     return std::string(static_cast<std::size_t>(column - 1), ' ') + "^\n";
 }
 
-// The host exits 1 exactly when the parse result is non-zero, and then
-// prints the failure after everything else.
+// A non-zero parse result prints the failure after everything else; the
+// procedure left open is never completed. A recovered parse completes its
+// procedure with the errors counted instead. The host exits 1 either way.
 const char kFailed[] = "ZEL compilation failed.";
+const int kFailedExitCode = 1;
 
 TEST(ErrorRecoveryTest, TheParseResultDependsOnWhetherAStatementListCanTakeTheError) {
     struct Case {
@@ -33,24 +35,30 @@ TEST(ErrorRecoveryTest, TheParseResultDependsOnWhetherAStatementListCanTakeTheEr
     };
     const Case cases[] = {
         {"no procedure at all: the initial state cannot shift error", "", {},
-         std::string("\nparse error at line 1\n") + kFailed, 1},
+         std::string("\nparse error at line 1\n") + kFailed, kFailedExitCode},
         {"a header alone: recovery supplies the missing statement and the procedure ends",
-         "TRANSLATE X", {"-d"},
-         "Action number: 76\nAction number: 330\n\nparse error at line 1\nAction number: 90\n", 0},
+         "TRANSLATE MIXER", {"-d"},
+         ActionTrace(kBlockHeader) + kMixerStart + "\nparse error at line 1\n" +
+             ActionTrace(kProcedureEnd) + CompletionLine(1, "MIXER"),
+         kFailedExitCode},
         {"end of input inside an IF: reported, then end of input again while recovering",
          "TRANSLATE MIXER\nIF X THEN", {},
-         "\nparse error at line 2 on input token: \nIF X THEN\n" + Caret(10) + kFailed, 1},
+         kMixerStart + "\nparse error at line 2 on input token: \nIF X THEN\n" + Caret(10) + kFailed,
+         kFailedExitCode},
         {"ELSE IF opens a nested IF, so one ENDIF leaves the outer IF open",
          "TRANSLATE MIXER\nIF P THEN\nX = 1\nELSE IF Q THEN\nX = 2\nENDIF\n", {},
-         std::string("\nparse error at line 7\n") + kFailed, 1},
+         kMixerStart + "\nparse error at line 7\n" + kFailed, kFailedExitCode},
         {"inside a second header: once the first procedure is finished nothing can shift error",
          "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM =\nY = 2\n", {},
-         "\nparse error at line 3 on input token: =\nTRANSLATE FEEDSTREAM =\n" + Caret(22) +
-             kFailed,
-         1},
+         kCleanMixerOut + "\nparse error at line 3 on input token: =\nTRANSLATE FEEDSTREAM =\n" +
+             Caret(22) + kFailed,
+         kFailedExitCode},
         {"right after a complete header: the new procedure's statement list recovers",
-         "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM F )\nY = 2\n", {},
-         "\nparse error at line 3 on input token: )\nTRANSLATE FEEDSTREAM F )\n" + Caret(24), 0},
+         "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM MATERIAL )\nY = 2\n", {},
+         kCleanMixerOut + ProcedureNameLine("MATERIAL") +
+             "\nparse error at line 3 on input token: )\nTRANSLATE FEEDSTREAM MATERIAL )\n" +
+             Caret(31) + CompletionLine(1, "MATERIAL"),
+         kFailedExitCode},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.why);
@@ -69,9 +77,11 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
     const std::string report = "\nparse error at line 2 on input token: )\n"
                                "X = 1 ) ) ) Y = 2\n" +
                                Caret(7);
-    EXPECT_EQ(compilation.result.out, ActionTrace(Join({kBlockHeader, kAssignOneToX})) + report +
-                                          ActionTrace(Join({kAssignOneToX, kProcedureEnd})));
-    EXPECT_EQ(compilation.result.exitCode, 0);
+    EXPECT_EQ(compilation.result.out, ActionTrace(kBlockHeader) + kMixerStart +
+                                          ActionTrace(kAssignOneToX) + report +
+                                          ActionTrace(Join({kAssignOneToX, kProcedureEnd})) +
+                                          CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
     // The log shows the two discarded parentheses being read.
     EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
                                "OPERATOR = )\n"
@@ -79,7 +89,7 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
                                    report +
                                    "OPERATOR = )\n"
                                    "OPERATOR = )\n" +
-                                   kYSetToTwoEndsTheProcedureLog);
+                                   kYSetToTwoEndsTheProcedureLog + CompletionLine(1, "MIXER"));
     EXPECT_EQ(compilation.listing, "2: X = 1 ) ) ) Y = 2\n"
                                    "Error: parse error at line 2 on input token: )\n"
                                    "3: \n");
@@ -87,7 +97,8 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
 
 // Each statement stands alone in a procedure. After the report, recovery
 // swallows the rest of the line without a second message and end of input
-// finds a complete procedure, so the parse itself succeeds.
+// finds a complete procedure, so the parse itself succeeds and the procedure
+// completes with its one error.
 TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
     struct Case {
         const char *why;
@@ -108,9 +119,10 @@ TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
     for (const Case &each : cases) {
         SCOPED_TRACE(each.why);
         Compilation compilation = CompileSource("TRANSLATE MIXER\n" + each.statement + "\n");
-        EXPECT_EQ(compilation.result.out, "\nparse error at line 2 on input token: " + each.token +
-                                              "\n" + each.statement + "\n" + Caret(each.column));
-        EXPECT_EQ(compilation.result.exitCode, 0);
+        EXPECT_EQ(compilation.result.out, kMixerStart + "\nparse error at line 2 on input token: " +
+                                              each.token + "\n" + each.statement + "\n" +
+                                              Caret(each.column) + CompletionLine(1, "MIXER"));
+        EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
         EXPECT_EQ(compilation.result.err, "");
         EXPECT_EQ(compilation.listing, "2: " + each.statement +
                                            "\nError: parse error at line 2 on input token: " +
@@ -123,14 +135,16 @@ TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
 TEST(ErrorRecoveryTest, AChainedComparisonFailsAfterTheAssignmentIsComplete) {
     Compilation compilation = CompileSource("TRANSLATE MIXER\nX = A < B < C\n", {"-d"});
     EXPECT_EQ(compilation.result.out,
-              ActionTrace(Join({kBlockHeader, kTargetX, kOperand, kOperand, {16, 66}})) +
+              ActionTrace(kBlockHeader) + kMixerStart +
+                  ActionTrace(Join({kTargetX, kOperand, kOperand, {16, 66}})) +
                   "\nparse error at line 2 on input token: <\n"
                   "X = A < B < C\n" +
                   Caret(11) +
                   // C begins an assignment target that end of input
                   // abandons, silently.
-                  ActionTrace(Join({{303, 25, 28, 27}, kProcedureEnd})));
-    EXPECT_EQ(compilation.result.exitCode, 0);
+                  ActionTrace(Join({{303, 25, 28, 27}, kProcedureEnd})) +
+                  CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
 }
 
 // X = ( ... ( A ) ... ) with `depth` pairs, a hundred parentheses a line so
@@ -162,7 +176,7 @@ constexpr int kDeepestNesting = 9992;
 
 TEST(ErrorRecoveryTest, TheStackGrowsSilentlyToItsLastState) {
     Compilation compilation = CompileSource(NestedAssignment(kDeepestNesting));
-    EXPECT_EQ(compilation.result.out, "");
+    EXPECT_EQ(compilation.result.out, kCleanMixerOut);
     EXPECT_EQ(compilation.result.exitCode, 0);
     EXPECT_EQ(compilation.result.err, "");
 }
@@ -172,8 +186,8 @@ TEST(ErrorRecoveryTest, OneLevelMoreOverflowsTheStackAndFailsTheParse) {
     // 100 lines of '(', A on line 103, the innermost ')' first on line 104.
     const std::string report = "\nparser stack overflow at line 104 on input token: )\n" +
                                std::string(100, ')') + "\n" + Caret(1);
-    EXPECT_EQ(compilation.result.out, report + kFailed);
-    EXPECT_EQ(compilation.result.exitCode, 1);
+    EXPECT_EQ(compilation.result.out, kMixerStart + report + kFailed);
+    EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
     EXPECT_EQ(compilation.result.err, "");
     const std::string logEnd = "OPERATOR = )\n" + report + kFailed;
     ASSERT_GE(compilation.log.size(), logEnd.size());

@@ -1,5 +1,8 @@
 // The listing's numbered echo of the source lines, where messages land in
 // it, and the parse-error report with its caret under the offending token.
+// The procedure's start and completion lines go to standard output and the
+// log, never to the listing.
+#include "procedure_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +13,9 @@ namespace zel::test {
 namespace {
 
 const char kHeader[] = "TRANSLATE MIXER\n";
-const char kHeaderTrace[] = "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n";
+const std::string kHeaderTrace = "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n" + kMixerStart;
+// A procedure that counted errors ends with them, and the host exits 1.
+const int kErrorsExitCode = 1;
 
 TEST(ListingTest, EveryLineButTheFirstIsEchoedWithItsNumber) {
     struct Case {
@@ -33,7 +38,7 @@ TEST(ListingTest, EveryLineButTheFirstIsEchoedWithItsNumber) {
         SCOPED_TRACE(each.what);
         Compilation compilation = CompileSource(each.source);
         EXPECT_EQ(compilation.result.exitCode, 0);
-        EXPECT_EQ(compilation.result.out, "");
+        EXPECT_EQ(compilation.result.out, kCleanMixerOut);
         EXPECT_EQ(compilation.listing, each.listing);
     }
 }
@@ -42,7 +47,7 @@ TEST(ListingTest, AnErrorStandsRightAfterTheEchoOfItsLine) {
     Compilation compilation =
         CompileSource(std::string(kHeader) + "X = 1\nY = 2\nZ = 3\nW = \"open\nV = 4\n");
     const std::string error = "Error: Unterminated character string open\n\n";
-    EXPECT_EQ(compilation.result.out, error);
+    EXPECT_EQ(compilation.result.out, kMixerStart + error + CompletionLine(1, "MIXER"));
     EXPECT_EQ(compilation.listing,
               "2: X = 1\n3: Y = 2\n4: Z = 3\n5: W = \"open\n" + error + "6: V = 4\n7: \n");
 }
@@ -50,11 +55,12 @@ TEST(ListingTest, AnErrorStandsRightAfterTheEchoOfItsLine) {
 TEST(ListingTest, AnInvalidCharacterIsReportedUnderItsCaretAndTheNamesAroundItStillCome) {
     Compilation compilation = CompileSource(std::string(kHeader) + "X = 1\nx ? y = 2\n");
     const std::string report = "\ninvalid character at line 3 on input token: ?\nx ? y = 2\n  ^\n";
-    EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.result.out, report);
-    EXPECT_EQ(compilation.log, std::string(kHeaderTrace) +
+    EXPECT_EQ(compilation.result.exitCode, kErrorsExitCode);
+    EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.log, kHeaderTrace +
                                    "IDENTIFIER = X\nOPERATOR = =\nINTVAL = 1\nIDENTIFIER = X\n" +
-                                   report + "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n");
+                                   report + "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n" +
+                                   CompletionLine(1, "MIXER"));
     EXPECT_EQ(compilation.listing,
               "2: X = 1\n3: x ? y = 2\nError: invalid character at line 3 on input token: ?\n4: \n");
 }
@@ -79,8 +85,8 @@ TEST(ListingTest, TheCaretStandsUnderTheFirstCharacterOfTheToken) {
         Compilation compilation = CompileSource(std::string(kHeader) + "X = 1\n" + each.line + "\n");
         const std::string report = std::string("\nparse error at line 3 on input token: ") + each.token +
                                    "\n" + each.line + "\n" + each.caret + "\n";
-        EXPECT_EQ(compilation.result.exitCode, 0);
-        EXPECT_EQ(compilation.result.out, report);
+        EXPECT_EQ(compilation.result.exitCode, kErrorsExitCode);
+        EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
         EXPECT_NE(compilation.log.find(report), std::string::npos);
         EXPECT_EQ(compilation.listing, std::string("2: X = 1\n3: ") + each.line +
                                            "\nError: parse error at line 3 on input token: " +
@@ -100,10 +106,12 @@ TEST(ListingTest, OnTheFirstLineOfASourceTheReportHasNoLineAndNoCaret) {
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
+        // The header is complete before the bad token is read, so the
+        // procedure has started and the error counts for it.
         Compilation compilation = CompileSource(each.source);
         const std::string report = std::string("\n") + each.message + " at line 1\n";
-        EXPECT_EQ(compilation.result.exitCode, 0);
-        EXPECT_EQ(compilation.result.out, report);
+        EXPECT_EQ(compilation.result.exitCode, kErrorsExitCode);
+        EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
         EXPECT_NE(compilation.log.find(report), std::string::npos);
         EXPECT_EQ(compilation.listing, std::string("Error: ") + each.message + " at line 1\n2: \n");
     }
@@ -115,8 +123,8 @@ TEST(ListingTest, ALineOfMoreThanFiveHundredCharactersIsCutInTheReportOnly) {
     Compilation compilation = CompileSource(std::string(kHeader) + "Y = 1\n" + line + "\n");
     const std::string report = "\nparse error at line 3 on input token: )\n" + line.substr(0, 500) +
                                "\n" + std::string(707, ' ') + "^\n";
-    EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.result.out, report);
+    EXPECT_EQ(compilation.result.exitCode, kErrorsExitCode);
+    EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
     EXPECT_EQ(compilation.listing,
               "2: Y = 1\n3: " + line + "\nError: parse error at line 3 on input token: )\n4: \n");
 }

@@ -1,6 +1,7 @@
 // The scanner's limits: the longest line it takes, the line its input buffer
 // cannot hold, bytes that belong to no token, and a long stream of arbitrary
 // bytes, which must end in the compiler's own messages and never in a crash.
+#include "procedure_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +35,27 @@ std::string LongComment(std::size_t length) {
 
 TEST(ScannerLimitsTest, ALineOf8190CharactersCompilesAndOneOf8191EndsTheProcess) {
     // The line entry takes the line end before the line with it, so 8191
-    // characters make a token of 8192, one more than the scanner holds.
+    // characters make a token of 8192, one more than the scanner holds. The
+    // procedure has started before the long line is read, and an ended
+    // process does not complete it.
     struct Case {
         const char *what;
         std::string line;
         int exitCode;
+        std::string out;
         const char *err;
     };
     const Case cases[] = {
-        {"an assignment of 8190", PaddedAssignment(8190), 0, ""},
-        {"a comment of 8190", LongComment(8190), 0, ""},
-        {"an assignment of 8191", PaddedAssignment(8191), 2, kTokenTooLarge},
-        {"a comment of 8191", LongComment(8191), 2, kTokenTooLarge},
+        {"an assignment of 8190", PaddedAssignment(8190), 0, kCleanMixerOut, ""},
+        {"a comment of 8190", LongComment(8190), 0, kCleanMixerOut, ""},
+        {"an assignment of 8191", PaddedAssignment(8191), 2, kMixerStart, kTokenTooLarge},
+        {"a comment of 8191", LongComment(8191), 2, kMixerStart, kTokenTooLarge},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
         Compilation compilation = CompileSource(kHeader + each.line + "\nY = 2\n");
         EXPECT_EQ(compilation.result.exitCode, each.exitCode);
-        EXPECT_EQ(compilation.result.out, "");
+        EXPECT_EQ(compilation.result.out, each.out);
         EXPECT_EQ(compilation.result.err, each.err);
         if (each.exitCode == 0) {
             EXPECT_EQ(compilation.listing, "2: " + each.line + "\n3: Y = 2\n4: \n");
@@ -62,7 +66,7 @@ TEST(ScannerLimitsTest, ALineOf8190CharactersCompilesAndOneOf8191EndsTheProcess)
 TEST(ScannerLimitsTest, ALineTooLongForTheInputBufferEndsTheProcess) {
     Compilation compilation = CompileSource(kHeader + PaddedAssignment(40000) + "\nY = 2\n");
     EXPECT_EQ(compilation.result.exitCode, 2);
-    EXPECT_EQ(compilation.result.out, "");
+    EXPECT_EQ(compilation.result.out, kMixerStart);
     EXPECT_EQ(compilation.result.err, kBufferOverflow);
 }
 
@@ -83,20 +87,22 @@ TEST(ScannerLimitsTest, EachNulOrHighByteIsOneInvalidCharacterAndTheStatementAft
     const std::string mixedReports = InvalidCharacterReport(2, "", "X = 1 ", 7) +
                                      InvalidCharacterReport(2, "\x80", "X = 1 ", 8) +
                                      InvalidCharacterReport(2, "\xff", "X = 1 ", 9);
-    EXPECT_EQ(mixed.result.exitCode, 0);
-    EXPECT_EQ(mixed.result.out, mixedReports);
-    EXPECT_EQ(mixed.log, "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n"
-                         "IDENTIFIER = X\nOPERATOR = =\nINTVAL = 1\n" +
-                             mixedReports + "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n");
+    // Each bad byte is an error of the procedure, which therefore fails.
+    const std::string threeErrors = CompletionLine(3, "MIXER");
+    EXPECT_EQ(mixed.result.exitCode, 1);
+    EXPECT_EQ(mixed.result.out, kMixerStart + mixedReports + threeErrors);
+    EXPECT_EQ(mixed.log, "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n" + kMixerStart +
+                             "IDENTIFIER = X\nOPERATOR = =\nINTVAL = 1\n" + mixedReports +
+                             "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n" + threeErrors);
     EXPECT_EQ(mixed.listing, "2: X = 1 \0\x80\xff Y = 2\n"s + ListedInvalidCharacter(2, "") +
                                  ListedInvalidCharacter(2, "\x80") + ListedInvalidCharacter(2, "\xff") +
                                  "3: \n");
 
     Compilation ownLine = CompileSource(kHeader + "\x80\0\xff\nX = 1\n"s);
-    EXPECT_EQ(ownLine.result.exitCode, 0);
-    EXPECT_EQ(ownLine.result.out, InvalidCharacterReport(2, "\x80", "\x80", 1) +
+    EXPECT_EQ(ownLine.result.exitCode, 1);
+    EXPECT_EQ(ownLine.result.out, kMixerStart + InvalidCharacterReport(2, "\x80", "\x80", 1) +
                                       InvalidCharacterReport(2, "", "\x80", 2) +
-                                      InvalidCharacterReport(2, "\xff", "\x80", 3));
+                                      InvalidCharacterReport(2, "\xff", "\x80", 3) + threeErrors);
     EXPECT_EQ(ownLine.listing, "2: \x80\0\xff\n"s + ListedInvalidCharacter(2, "\x80") +
                                    ListedInvalidCharacter(2, "") + ListedInvalidCharacter(2, "\xff") +
                                    "3: X = 1\n4: \n");
@@ -186,48 +192,180 @@ int ReportedLine(const std::string &header, bool &withToken, std::string &token)
     return -1;
 }
 
-// Walks standard output message by message and returns a description of
-// the first text that is none of the compiler's messages, or "" when all
-// are; reported line numbers must not go backwards nor past the source.
-std::string FirstStrayOutput(const std::string &out, int lastLine) {
-    const std::vector<std::string> lines = SplitLines(out);
-    int previousLine = 0;
-    std::size_t at = 0;
-    while (at + 1 < lines.size()) {
-        const std::string where = "at output line " + std::to_string(at + 1) + ": ";
+// Whether `line` is "<label>" followed by a number and nothing else.
+bool IsNumberLine(const std::string &line, const std::string &label) {
+    return StartsWith(line, label) && line.size() > label.size() &&
+           line.find_first_not_of("0123456789", label.size()) == std::string::npos;
+}
+
+// Reads a completion line of a MIXER procedure and gives its error count, or
+// -1 when the line is no such line.
+int CompletedErrors(const std::string &line) {
+    const std::string lead = "ZEL compilation completed with ";
+    const std::string tail = " errors for MIXER";
+    if (!StartsWith(line, lead) || !line.ends_with(tail)) {
+        return -1;
+    }
+    const std::string number = line.substr(lead.size(), line.size() - lead.size() - tail.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoi(number);
+}
+
+// Walks standard output message by message. Reported line numbers must not
+// go backwards nor past the source; each procedure starts outside any other,
+// completes with as many errors as were reported while it was open, and is
+// saved (the three size lines) exactly when it completes without errors.
+class OutputWalker {
+public:
+    OutputWalker(const std::string &out, int lastLine)
+        : lines_(SplitLines(out)), lastLine_(lastLine), firstStray_(Walk()) {}
+
+    // A description of the first text that is none of the compiler's
+    // messages, or "" when all are.
+    const std::string &FirstStray() const { return firstStray_; }
+
+    // Whether a procedure completed with errors before the first stray text.
+    bool AProcedureHadErrors() const { return aProcedureHadErrors_; }
+
+private:
+    std::string Walk() {
+        while (at_ + 1 < lines_.size()) {
+            const std::size_t messageStart = at_;
+            const std::string fault = TakeMessage();
+            if (!fault.empty()) {
+                return "at output line " + std::to_string(messageStart + 1) + ": " + fault;
+            }
+        }
+        const std::string &last = lines_.back();
+        return last.empty() || last == "ZEL compilation failed." ? "" : "stray last line: " + last;
+    }
+
+    // The line `offset` lines after the current one; past the end, an empty
+    // text that no check takes for a message.
+    const std::string &Line(std::size_t offset) const {
+        static const std::string pastTheEnd;
+        return at_ + offset < lines_.size() ? lines_[at_ + offset] : pastTheEnd;
+    }
+
+    // The blank line and header that open a report or a procedure start.
+    bool OpensMessage(std::size_t offset) const {
         bool withToken = false;
         std::string token;
-        if (StartsWith(lines[at], "Error: Unterminated character string ")) {
-            // The value ends with its line end, unless a NUL in it cut the
-            // message short; then the next report follows at once.
-            const bool cutShort = !lines[at + 1].empty() ||
-                                  (at + 2 < lines.size() && ReportedLine(lines[at + 2], withToken, token) >= 0);
-            at += cutShort ? 1 : 2;
-            continue;
+        return Line(offset).empty() && (ReportedLine(Line(offset + 1), withToken, token) >= 0 ||
+                                        StartsWith(Line(offset + 1), "Procedure name = "));
+    }
+
+    // Takes the message at the current line; gives what is wrong with it, or
+    // "" when it is one of the compiler's.
+    std::string TakeMessage() {
+        if (StartsWith(Line(0), "Error: Unterminated character string ")) {
+            return TakeUnterminatedString();
         }
-        const int reported = lines[at].empty() ? ReportedLine(lines[at + 1], withToken, token) : -1;
-        if (reported < previousLine || reported > lastLine) {
-            return where + lines[at] + "|" + lines[at + 1];
+        if (Line(0).empty() && Line(1) == "Procedure name = MIXER") {
+            return TakeProcedureStart();
         }
-        previousLine = reported;
-        at += 2;
+        if (IsNumberLine(Line(0), "Symbol table size = ")) {
+            return TakeSizeLines();
+        }
+        if (CompletedErrors(Line(0)) >= 0) {
+            return TakeCompletion();
+        }
+        return TakeReport();
+    }
+
+    std::string TakeUnterminatedString() {
+        // The value ends with its line end, unless a NUL in it cut the
+        // message short; then the next message follows at once.
+        const bool cutShort = !Line(1).empty() || OpensMessage(1);
+        at_ += cutShort ? 1 : 2;
+        CountError();
+        return "";
+    }
+
+    std::string TakeProcedureStart() {
+        if (procedureOpen_) {
+            return "a procedure starts inside another";
+        }
+        procedureOpen_ = true;
+        procedureSaved_ = false;
+        errorsReported_ = 0;
+        at_ += 2;
+        return "";
+    }
+
+    std::string TakeSizeLines() {
+        if (!procedureOpen_ || procedureSaved_ || !IsNumberLine(Line(1), "Pcode size = ") ||
+            !IsNumberLine(Line(2), "Character heap size = ")) {
+            return "size lines out of place";
+        }
+        procedureSaved_ = true;
+        at_ += 3;
+        return "";
+    }
+
+    std::string TakeCompletion() {
+        const int errors = CompletedErrors(Line(0));
+        if (!procedureOpen_) {
+            return "a completion without a procedure";
+        }
+        if (errors != errorsReported_) {
+            return Line(0) + " after " + std::to_string(errorsReported_) + " reported";
+        }
+        if (procedureSaved_ != (errors == 0)) {
+            return Line(0) + (procedureSaved_ ? " after saving" : " without saving");
+        }
+        aProcedureHadErrors_ = aProcedureHadErrors_ || errors > 0;
+        procedureOpen_ = false;
+        at_ += 1;
+        return "";
+    }
+
+    std::string TakeReport() {
+        bool withToken = false;
+        std::string token;
+        const int reported = Line(0).empty() ? ReportedLine(Line(1), withToken, token) : -1;
+        if (reported < previousLine_ || reported > lastLine_) {
+            return Line(0) + "|" + Line(1);
+        }
+        previousLine_ = reported;
+        at_ += 2;
+        CountError();
         if (!withToken) {
-            continue;
+            return "";
         }
         // The line text, then the caret; a NEWLINE token's text is a line
         // end, which puts an empty line before the line text.
-        if (at + 1 < lines.size() && IsCaretLine(lines[at + 1])) {
-            at += 2;
-        } else if (token.empty() && at + 2 < lines.size() && lines[at].empty() &&
-                   IsCaretLine(lines[at + 2])) {
-            at += 3;
+        if (IsCaretLine(Line(1))) {
+            at_ += 2;
+        } else if (token.empty() && Line(0).empty() && IsCaretLine(Line(2))) {
+            at_ += 3;
         } else {
-            return where + "no caret after the report";
+            return "no caret after the report";
+        }
+        return "";
+    }
+
+    // Errors reported while no procedure is open count for none: the next
+    // start clears them.
+    void CountError() {
+        if (procedureOpen_) {
+            ++errorsReported_;
         }
     }
-    const std::string last = lines.back();
-    return last.empty() || last == "ZEL compilation failed." ? "" : "stray last line: " + last;
-}
+
+    const std::vector<std::string> lines_;
+    const int lastLine_;
+    std::size_t at_ = 0;
+    int previousLine_ = 0;
+    bool procedureOpen_ = false;
+    bool procedureSaved_ = false;
+    int errorsReported_ = 0;
+    bool aProcedureHadErrors_ = false;
+    // Last, since the walk that sets it needs all the members above.
+    const std::string firstStray_;
+};
 
 TEST(ScannerLimitsTest, ArbitraryBytesEndInTheCompilersOwnMessages) {
     std::vector<std::string> everyByte;
@@ -258,9 +396,16 @@ TEST(ScannerLimitsTest, ArbitraryBytesEndInTheCompilersOwnMessages) {
             EXPECT_EQ(compilation.result.err, "");
         }
         const bool failed = compilation.result.out.ends_with("ZEL compilation failed.");
-        EXPECT_EQ(failed, exitCode == 1);
         const int lineCount = static_cast<int>(SplitLines(source).size());
-        EXPECT_EQ(FirstStrayOutput(compilation.result.out, lineCount), "");
+        OutputWalker walker(compilation.result.out, lineCount);
+        EXPECT_EQ(walker.FirstStray(), "");
+        // The host fails a call whose parse failed or whose procedures
+        // counted errors; a scanner limit ends the process before either.
+        if (exitCode == 2) {
+            EXPECT_FALSE(failed);
+        } else {
+            EXPECT_EQ(exitCode == 1, failed || walker.AProcedureHadErrors());
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // The tokens the scanner hands the parser, seen through the trace it writes
 // to the log: numbers, names, keywords, strings, bracketed text, quoted
 // names, comments and line statements. Each source parses where the language
-// allows it, so that the log holds the trace and nothing else.
+// allows it, so that the log holds the trace and nothing but the procedure's
+// own start and completion lines around it.
+#include "procedure_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@ namespace zel::test {
 namespace {
 
 const char kHeader[] = "TRANSLATE MIXER\n";
-const char kHeaderTrace[] = "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n";
+// The procedure starts as soon as its header is complete, before the next
+// token is read.
+const std::string kHeaderTrace = "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n" + kMixerStart;
 
 struct TraceCase {
     const char *what;
@@ -24,9 +28,9 @@ void ExpectCleanTrace(const TraceCase &each) {
     SCOPED_TRACE(each.what);
     Compilation compilation = CompileSource(std::string(kHeader) + each.body);
     EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.result.out, "");
+    EXPECT_EQ(compilation.result.out, kCleanMixerOut);
     EXPECT_EQ(compilation.result.err, "");
-    EXPECT_EQ(compilation.log, std::string(kHeaderTrace) + each.trace);
+    EXPECT_EQ(compilation.log, kHeaderTrace + each.trace + CompletionLine(0, "MIXER"));
 }
 
 TEST(TokenTraceTest, NumbersTakeTheLongestMatchAndLeaveADanglingExponentAsAName) {
@@ -149,10 +153,12 @@ TEST(TokenTraceTest, ADoubleQuotedTextReachingPastABracketIsAString) {
     Compilation compilation = CompileSource(std::string(kHeader) + "[\"a]b\"]\n");
     const std::string report =
         "\nparse error at line 2 on input token: \"a]b\"\n[\"a]b\"]\n ^\n";
-    EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.result.out, report);
-    EXPECT_EQ(compilation.log, std::string(kHeaderTrace) + "BEGIN BRACKETED TEXT=[\nCHRVAL = a]b\n" +
-                                   report + "END BRACKETED TEXT=]\n");
+    // The procedure ends with the error counted, which the host's exit code
+    // shows.
+    EXPECT_EQ(compilation.result.exitCode, 1);
+    EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.log, kHeaderTrace + "BEGIN BRACKETED TEXT=[\nCHRVAL = a]b\n" + report +
+                                   "END BRACKETED TEXT=]\n" + CompletionLine(1, "MIXER"));
 }
 
 TEST(TokenTraceTest, CommentsTraceNothing) {
@@ -176,9 +182,10 @@ TEST(TokenTraceTest, ACommentDoesNotMoveTheColumn) {
     // comment.
     Compilation compilation = CompileSource(std::string(kHeader) + "X = # c");
     const std::string report = "\nparse error at line 2 on input token: \nX = # c\n    ^\n";
-    EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.result.out, report);
-    EXPECT_EQ(compilation.log, std::string(kHeaderTrace) + "IDENTIFIER = X\nOPERATOR = =\n" + report);
+    EXPECT_EQ(compilation.result.exitCode, 1);
+    EXPECT_EQ(compilation.result.out, kMixerStart + report + CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.log, kHeaderTrace + "IDENTIFIER = X\nOPERATOR = =\n" + report +
+                                   CompletionLine(1, "MIXER"));
 }
 
 TEST(TokenTraceTest, LineStatementsEndWithANewlineTokenAndThenTheLineEndsAreBlanksAgain) {
@@ -224,12 +231,14 @@ TEST(TokenTraceTest, AnUnterminatedStringKeepsItsLineEndAndTheNextLineIsStillCou
                                                 "abc\nZ = 2\nW = 3 ?\n");
         const std::string unterminated = "Error: Unterminated character string abc\n\n";
         const std::string invalid = "\ninvalid character at line 4 on input token: ?\nW = 3 ?\n      ^\n";
-        EXPECT_EQ(compilation.result.exitCode, 0);
-        EXPECT_EQ(compilation.result.out, unterminated + invalid);
-        EXPECT_EQ(compilation.log, std::string(kHeaderTrace) + "IDENTIFIER = Y\nOPERATOR = =\n" +
-                                       unterminated + each.valueTrace +
-                                       "IDENTIFIER = Z\nOPERATOR = =\nINTVAL = 2\n" +
-                                       "IDENTIFIER = W\nOPERATOR = =\nINTVAL = 3\n" + invalid);
+        // The Error and the invalid character both count.
+        const std::string completion = CompletionLine(2, "MIXER");
+        EXPECT_EQ(compilation.result.exitCode, 1);
+        EXPECT_EQ(compilation.result.out, kMixerStart + unterminated + invalid + completion);
+        EXPECT_EQ(compilation.log, kHeaderTrace + "IDENTIFIER = Y\nOPERATOR = =\n" + unterminated +
+                                       each.valueTrace + "IDENTIFIER = Z\nOPERATOR = =\nINTVAL = 2\n" +
+                                       "IDENTIFIER = W\nOPERATOR = =\nINTVAL = 3\n" + invalid +
+                                       completion);
         EXPECT_EQ(compilation.listing, std::string("2: Y = ") + each.opening + "abc\n" + unterminated +
                                            "3: Z = 2\n4: W = 3 ?\n"
                                            "Error: invalid character at line 4 on input token: ?\n5: \n");
