@@ -1,5 +1,6 @@
 // The compile-time stack of records and the runtime-stack accounting beside
 // it: their limits, the order kept by a removal, and what MakeValue counts.
+#include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
@@ -22,13 +23,7 @@ namespace {
 class CompilerStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EmptyCompilerStack();
-        ResetRuntimeDepths();
-        ResetPseudocode();
-        lineOverride = 0;
-        TruncateSymbolTable(0);
-        errorCount = 0;
-        fatalSeen = 0;
+        test::ResetCodeGenerationState();
     }
 
     // Pushes a record with the given kind and type and a symbol that tells

@@ -1,6 +1,7 @@
 // The typing tables and the opcode descriptions, checked number by number:
 // the numbers are shared with the run time, so the expectations are written
 // as numbers and not through the names the code gives them.
+#include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
 #include "codegen/opcodes.h"
 #include "codegen/operator_tables.h"
@@ -23,13 +24,7 @@ namespace {
 class OperatorTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EmptyCompilerStack();
-        ResetRuntimeDepths();
-        ResetPseudocode();
-        lineOverride = 0;
-        TruncateSymbolTable(0);
-        errorCount = 0;
-        fatalSeen = 0;
+        test::ResetCodeGenerationState();
         // Filling must set every entry, not rely on the tables starting zeroed.
         std::memset(operatorTable, 0x5A, sizeof(operatorTable));
         std::memset(resultType, 0x5A, sizeof(resultType));

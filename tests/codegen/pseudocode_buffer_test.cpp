@@ -1,6 +1,7 @@
 // The pseudocode words and the character heap: their last usable places, the
 // two words of a real constant, the lines the words carry, patching, and the
 // taking back of a character constant.
+#include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
 #include "codegen/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
@@ -27,13 +28,7 @@ Word WordAt(std::int32_t index) { return {pcode[index].value, pcode[index].line}
 class PseudocodeBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EmptyCompilerStack();
-        ResetRuntimeDepths();
-        ResetPseudocode();
-        lineOverride = 0;
-        TruncateSymbolTable(0);
-        errorCount = 0;
-        fatalSeen = 0;
+        test::ResetCodeGenerationState();
         lineNumber = 7;
     }
     void TearDown() override { lineNumber = 1; }

@@ -13,6 +13,7 @@
 #include "symbols/procedure_start.h"
 #include "symbols/procedure_state.h"
 #include "symbols/symbol_table.h"
+#include "procedure_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ namespace zel {
 namespace {
 
 using test::ScratchDirectory;
+using test::WithoutActionLines;
 
 constexpr std::size_t kHeaderBytes = 12;
 
@@ -346,17 +348,6 @@ const std::string kCatalogue =
 
 // A procedure needs one statement; an assignment compiles to nothing as yet.
 const char kBody[] = "X = 1\n";
-
-std::string WithoutActionLines(const std::string &out) {
-    std::istringstream lines(out);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Action number: ", 0) != 0) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
-}
 
 std::string DebugReport(const std::string &name) {
     return "\nProcedure name = " + name +

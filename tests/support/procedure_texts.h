@@ -3,6 +3,7 @@
 // completion line.
 #pragma once
 
+#include <sstream>
 #include <string>
 
 namespace zel::test {
@@ -54,5 +55,18 @@ inline const std::string kMixerStart = ProcedureNameLine("MIXER");
 // standard output, without -d.
 inline const std::string kCleanMixerOut = kMixerStart + kEmptyProcedureSizes +
                                           CompletionLine(0, "MIXER");
+
+// Standard output of a -d run without its "Action number" lines, for tests
+// about what the actions print rather than which actions run.
+inline std::string WithoutActionLines(const std::string &out) {
+    std::istringstream lines(out);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Action number: ", 0) != 0) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
 
 } // namespace zel::test

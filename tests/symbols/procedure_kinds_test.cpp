@@ -1,6 +1,7 @@
 // How each kind of procedure starts: the file it is saved as, the names it
 // predefines, the messages for a type the data manager does not know, and the
 // names that cannot become a file in the current directory.
+#include "procedure_texts.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>
@@ -158,17 +159,6 @@ std::set<std::string> CompiledFilesUnder(const std::filesystem::path &root) {
         }
     }
     return found;
-}
-
-std::string WithoutActionLines(const std::string &out) {
-    std::istringstream lines(out);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Action number: ", 0) != 0) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
 }
 
 // A fresh directory with a catalogue for each compilation, so that no file of

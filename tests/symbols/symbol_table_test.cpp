@@ -1,5 +1,6 @@
 // The symbol table: the byte layout of an entry as compiled files carry it,
 // its capacity, and which entry each lookup finds.
+#include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
@@ -22,13 +23,7 @@ namespace {
 class SymbolTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EmptyCompilerStack();
-        ResetRuntimeDepths();
-        ResetPseudocode();
-        lineOverride = 0;
-        TruncateSymbolTable(0);
-        errorCount = 0;
-        fatalSeen = 0;
+        test::ResetCodeGenerationState();
         atPrefixFlag = 1;
     }
     void TearDown() override { atPrefixFlag = 1; }
