@@ -52,6 +52,9 @@ void EmitReal(double value) {
 }
 
 void EmitHeapString(const char *text) {
+    if (text == nullptr) {
+        text = "";
+    }
     const std::size_t length = std::strlen(text);
     if (length >= static_cast<std::size_t>(kLastUsableHeapIndex - heapTop)) {
         ReportFatal("Character heap overflow");

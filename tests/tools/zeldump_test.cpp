@@ -480,30 +480,58 @@ TEST_F(ZeldumpTest, NoFileNamePrintsTheUsage) {
     EXPECT_EQ(result.err, "usage: zeldump FILE.tbl...\n");
 }
 
-// A file the compiler wrote. With -ne, NORMAL is a statement that compiles
-// to nothing, so the procedure holds only its predefined names.
-TEST(ZeldumpCompiledFileTest, AFeedStreamProcedureListsItsPredefinedSymbols) {
-    ScratchDirectory directory;
-    directory.write("RECDEF.qzr", kSmallCatalogue);
-    directory.write("t.zel", "TRANSLATE FEEDSTREAM MATERIAL\nNORMAL\n");
-    ChildResult compiled = RunZel(directory, {"-ne", "t"});
-    ASSERT_EQ(compiled.exitCode, 0) << compiled.out;
+// Files the compiler wrote, one per kind of predefined names. With -ne,
+// NORMAL is a statement that compiles to nothing, so each procedure holds
+// only its predefined names.
+TEST(ZeldumpCompiledFileTest, CompiledProceduresListTheirPredefinedSymbols) {
+    struct Case {
+        const char *header;
+        const char *file;
+        const char *listing;
+    };
+    const Case cases[] = {
+        {"TRANSLATE FEEDSTREAM MATERIAL", "feedm.tbl",
+         "feedm.tbl: 3 symbols, 0 pseudocode words, 0 heap bytes\n"
+         "\n"
+         "Symbols\n"
+         "index  name        kind       type       dims  record\n"
+         "    0  STREAM_ID   procedure  character     0       0\n"
+         "    1  STREAMTYPE  procedure  character     0       0\n"
+         "    2  PDRIVEN     procedure  integer       0       0\n"},
+        {"TRANSLATE MIXER", "mixer.tbl",
+         "mixer.tbl: 3 symbols, 0 pseudocode words, 0 heap bytes\n"
+         "\n"
+         "Symbols\n"
+         "index  name         kind       type       dims  record\n"
+         "    0  BLOCKID      procedure  character     0       0\n"
+         "    1  LONGBLOCKID  procedure  character     0       0\n"
+         "    2  PDRIVEN      procedure  integer       0       0\n"},
+        {"TRANSLATE REACTIONS CHEMISTRY", "chemistry.tbl",
+         "chemistry.tbl: 2 symbols, 0 pseudocode words, 0 heap bytes\n"
+         "\n"
+         "Symbols\n"
+         "index  name        kind       type       dims  record\n"
+         "    0  REACTIONID  procedure  character     0       0\n"
+         "    1  PDRIVEN     procedure  integer       0       0\n"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.header);
+        ScratchDirectory directory;
+        directory.write("RECDEF.qzr", std::string(kSmallCatalogue) + "RECORD TOP CHEMISTRY\nEND\n");
+        directory.write("t.zel", std::string(each.header) + "\nNORMAL\n");
+        ChildResult compiled = RunZel(directory, {"-ne", "t"});
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.out;
 
-    ChildResult result = RunZeldump(directory, {"feedm.tbl"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "feedm.tbl: 3 symbols, 0 pseudocode words, 0 heap bytes\n"
-                          "\n"
-                          "Symbols\n"
-                          "index  name        kind       type       dims  record\n"
-                          "    0  STREAM_ID   procedure  character     0       0\n"
-                          "    1  STREAMTYPE  procedure  character     0       0\n"
-                          "    2  PDRIVEN     procedure  integer       0       0\n"
-                          "\n"
-                          "Pseudocode\n"
-                          "index  line  opcode  operands\n"
-                          "\n"
-                          "Heap\n");
+        ChildResult result = RunZeldump(directory, {each.file});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, std::string(each.listing) +
+                                  "\n"
+                                  "Pseudocode\n"
+                                  "index  line  opcode  operands\n"
+                                  "\n"
+                                  "Heap\n");
+    }
 }
 
 } // namespace
