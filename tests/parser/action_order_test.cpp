@@ -150,17 +150,8 @@ TEST(ActionOrderTest, AProcedureEndsWhenTheNextTranslateHasBeenRead) {
                   CleanProcedureDebugOut("MATERIAL", kFeedStreamHeader,
                                          Join({kTargetX, kIntegerConstant, {66}})));
     EXPECT_EQ(compilation.result.exitCode, 0);
-    EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
-                               "KEYWORD = TRANSLATE(352)\n"
-                               "Action number: 66\n"
-                               "Action number: 90\n" +
-                               CompletionLine(0, "MIXER") +
-                               "KEYWORD = FEEDSTREAM(304)\n"
-                               "IDENTIFIER = MATERIAL\n"
-                               "Action number: 77\n"
-                               "Action number: 331\n" +
-                               ProcedureNameLine("MATERIAL") + kYSetToTwoEndsTheProcedureLog +
-                               CompletionLine(0, "MATERIAL"));
+    EXPECT_EQ(compilation.log, kMixerSetsXToOneLog + kMixerEndsFeedStreamBeginsLog +
+                                   kYSetToTwoEndsTheProcedureLog + CompletionLine(0, "MATERIAL"));
 }
 
 } // namespace

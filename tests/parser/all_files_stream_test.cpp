@@ -33,15 +33,7 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
     // and that token is b.zel's TRANSLATE: the completion line of a.zel's
     // procedure is in b.log.
     EXPECT_EQ(directory.read("a.log"), kMixerSetsXToOneLog);
-    const std::string firstEndsSecondBegins = "KEYWORD = TRANSLATE(352)\n"
-                                              "Action number: 66\n"
-                                              "Action number: 90\n" +
-                                              CompletionLine(0, "MIXER") +
-                                              "KEYWORD = FEEDSTREAM(304)\n"
-                                              "IDENTIFIER = MATERIAL\n"
-                                              "Action number: 77\n"
-                                              "Action number: 331\n" +
-                                              ProcedureNameLine("MATERIAL");
+    const std::string &firstEndsSecondBegins = kMixerEndsFeedStreamBeginsLog;
     EXPECT_EQ(directory.read("b.log"), firstEndsSecondBegins + kYSetToTwoEndsTheProcedureLog +
                                            CompletionLine(0, "MATERIAL"));
     // Each file counts its own lines from 1.

@@ -45,4 +45,16 @@ inline constexpr char kYSetToTwoEndsTheProcedureLog[] = "IDENTIFIER = Y\n"
                                                         "Action number: 66\n"
                                                         "Action number: 90\n";
 
+// The MIXER procedure ends when the next TRANSLATE has been read, and the
+// feed stream procedure that this TRANSLATE opens begins.
+inline const std::string kMixerEndsFeedStreamBeginsLog = "KEYWORD = TRANSLATE(352)\n"
+                                                         "Action number: 66\n"
+                                                         "Action number: 90\n" +
+                                                         CompletionLine(0, "MIXER") +
+                                                         "KEYWORD = FEEDSTREAM(304)\n"
+                                                         "IDENTIFIER = MATERIAL\n"
+                                                         "Action number: 77\n"
+                                                         "Action number: 331\n" +
+                                                         ProcedureNameLine("MATERIAL");
+
 } // namespace zel::test

@@ -13,6 +13,14 @@
 namespace zel::test {
 namespace {
 
+// What a file without symbols lists between its header line and its
+// pseudocode's column titles.
+const std::string kNoSymbolsThenPseudocode = "\n"
+                                             "Symbols\n"
+                                             "index  name  kind  type  dims  record\n"
+                                             "\n"
+                                             "Pseudocode\n";
+
 void PutLittleEndian(std::string &bytes, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
         bytes += static_cast<char>(value >> (8 * i));
@@ -206,11 +214,7 @@ TEST_F(ZeldumpTest, JumpTargetsCountFromTheWordAfterTheOffset) {
         .Words(3, {85, INT_MIN});
     ExpectListing(Dump(image.Bytes()),
                   "p.tbl: 0 symbols, 12 pseudocode words, 0 heap bytes\n"
-                  "\n"
-                  "Symbols\n"
-                  "index  name  kind  type  dims  record\n"
-                  "\n"
-                  "Pseudocode\n"
+                  + kNoSymbolsThenPseudocode +
                   "index  line  opcode   operands\n"
                   "    0     1  JUMP     +2 -> 4\n"
                   "    2     1  JUMP     +0 -> 4\n"
@@ -237,11 +241,7 @@ TEST_F(ZeldumpTest, HeapTextsAreEscapedAndBadIndexesMarked) {
         .Heap(std::string("a\"\\\n\x01\x7F\xFF~ z\0\0ok\0 \t", 17));
     ExpectListing(Dump(image.Bytes()),
                   "p.tbl: 0 symbols, 16 pseudocode words, 17 heap bytes\n"
-                  "\n"
-                  "Symbols\n"
-                  "index  name  kind  type  dims  record\n"
-                  "\n"
-                  "Pseudocode\n"
+                  + kNoSymbolsThenPseudocode +
                   "index  line  opcode  operands\n"
                   "    0     1  PUSH.C  0 \"a\\\"\\\\\\n\\x01\\x7F\\xFF~ z\"\n"
                   "    2     1  PUSH.C  11 \"\"\n"
@@ -429,20 +429,12 @@ TEST_F(ZeldumpTest, SeveralFilesAreListedInTurn) {
     directory.write("short.tbl", "xy");
     directory.write("one.tbl", TblImage().Words(4, {29}).Bytes());
     const std::string emptyListing = "empty.tbl: 0 symbols, 0 pseudocode words, 0 heap bytes\n"
-                                     "\n"
-                                     "Symbols\n"
-                                     "index  name  kind  type  dims  record\n"
-                                     "\n"
-                                     "Pseudocode\n"
+                                     + kNoSymbolsThenPseudocode +
                                      "index  line  opcode  operands\n"
                                      "\n"
                                      "Heap\n";
     const std::string oneListing = "one.tbl: 0 symbols, 1 pseudocode word, 0 heap bytes\n"
-                                   "\n"
-                                   "Symbols\n"
-                                   "index  name  kind  type  dims  record\n"
-                                   "\n"
-                                   "Pseudocode\n"
+                                   + kNoSymbolsThenPseudocode +
                                    "index  line  opcode  operands\n"
                                    "    0     4  NOT\n"
                                    "\n"
