@@ -18,32 +18,13 @@
 namespace zel::test {
 namespace {
 
-// Every kind of procedure can start against it. There is a chemistry record
-// but no reactions set named CHEMISTRY, so a chemistry procedure that starts
-// can only have found the chemistry record.
-const char kCatalogue[] = R"(BLOCK MIXER
-  VAR TEMP REAL
-  IN  F MATERIAL 1
-  IN  Q HEAT
-  OUT P MATERIAL
-  OUT W WORK
-END
-STREAM MATERIAL
-  VAR FLOW REAL 1
-END
-STREAM HEAT
-  VAR DUTY REAL
-END
-STREAM WORK
-  VAR POWER REAL
-END
-RECORD TOP REACTIONS ESTER
-  VAR RATE REAL 1
-END
-RECORD TOP CHEMISTRY
-  VAR RXN_ID CHARACTER 1
-END
-)";
+// Every kind of procedure can start against it: the small catalogue's block
+// and streams, a reactions set and the chemistry record. There is no
+// reactions set named CHEMISTRY, so a chemistry procedure that starts can
+// only have found the chemistry record.
+const std::string kCatalogue = std::string(kSmallCatalogue) +
+                               "RECORD TOP REACTIONS ESTER\n  VAR RATE REAL 1\nEND\n"
+                               "RECORD TOP CHEMISTRY\n  VAR RXN_ID CHARACTER 1\nEND\n";
 
 // A procedure needs one statement; an assignment compiles to nothing as yet,
 // so the file holds the predefined names alone.
@@ -280,7 +261,7 @@ TEST_F(ProcedureKindsTest, ANameThatLeavesTheCurrentDirectoryIsAnErrorAndNothing
     for (const std::string name : {"../X", "A\\B", ".."}) {
         SCOPED_TRACE(name);
         ScratchDirectory root;
-        root.write("work/RECDEF.qzr", std::string(kCatalogue) + "BLOCK " + name + "\nEND\n");
+        root.write("work/RECDEF.qzr", kCatalogue + "BLOCK " + name + "\nEND\n");
         root.write("work/t.zel", "TRANSLATE %" + name + "%\n" + kBody);
         ChildResult result = RunChild(ZEL_HOST_PATH, {"t"}, root / "work");
         EXPECT_EQ(result.exitCode, 1);
@@ -304,7 +285,7 @@ TEST_F(ProcedureKindsTest, AStreamProcedureIsRefusedOnlyWhenItsFirstCharacterLea
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
         ScratchDirectory root;
-        root.write("work/RECDEF.qzr", std::string(kCatalogue) + "STREAM " + each.name + "\nEND\n");
+        root.write("work/RECDEF.qzr", kCatalogue + "STREAM " + each.name + "\nEND\n");
         root.write("work/t.zel", "TRANSLATE FEEDSTREAM %" + each.name + "%\n" + kBody);
         ChildResult result = RunChild(ZEL_HOST_PATH, {"t"}, root / "work");
         if (each.savedAs.empty()) {
@@ -326,7 +307,7 @@ TEST_F(ProcedureKindsTest, ALongBlockNameIsSavedAndLoadedUnderItsWholeName) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     ChildResult result = Compile("TRANSLATE " + name + "\n" + kBody,
-                                 std::string(kCatalogue) + "BLOCK " + name + "\nEND\n", {"-d"});
+                                 kCatalogue + "BLOCK " + name + "\nEND\n", {"-d"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(WithoutActionLines(result.out),
               "\nProcedure name = " + name +
