@@ -1,10 +1,23 @@
 #include "codegen/action_dispatch.h"
 
+#include "codegen/assignments.h"
+#include "codegen/constants.h"
+#include "codegen/control_flow.h"
+#include "codegen/conversions.h"
+#include "codegen/declaration_code.h"
+#include "codegen/lists.h"
+#include "codegen/messages.h"
+#include "codegen/operators.h"
+#include "codegen/run_time_statements.h"
+#include "codegen/text_blocks.h"
+#include "codegen/variable_references.h"
 #include "driver/current_files.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
 #include "output/procedure_end.h"
+#include "symbols/declarations.h"
 #include "symbols/procedure_start.h"
+#include "symbols/variable_resolution.h"
 
 #include <array>
 #include <cstdio>
@@ -37,35 +50,107 @@ struct ActionEntry {
 // Every action number that the grammar's reductions call, with its
 // behaviour; DBLE's 103 has none and is reported as unknown.
 constexpr ActionEntry kActionTable[] = {
-    {1, NotBuiltYet}, {2, NotBuiltYet}, {5, NotBuiltYet}, {6, NotBuiltYet}, {7, NotBuiltYet},
-    {8, NotBuiltYet}, {9, NotBuiltYet}, {10, NotBuiltYet}, {11, NotBuiltYet}, {12, NotBuiltYet},
-    {13, NotBuiltYet}, {14, NotBuiltYet}, {15, NotBuiltYet}, {16, NotBuiltYet},
-    {17, NotBuiltYet}, {18, NotBuiltYet}, {19, NotBuiltYet}, {20, NotBuiltYet},
-    {21, NotBuiltYet}, {22, NotBuiltYet}, {23, NotBuiltYet}, {24, NotBuiltYet},
-    {25, NotBuiltYet}, {27, NotBuiltYet}, {28, NotBuiltYet}, {30, NotBuiltYet},
-    {31, NotBuiltYet}, {32, NotBuiltYet}, {34, NotBuiltYet}, {35, NotBuiltYet},
-    {36, NotBuiltYet}, {37, NotBuiltYet}, {47, NotBuiltYet}, {50, NotBuiltYet},
-    {51, NotBuiltYet}, {52, NotBuiltYet}, {54, NotBuiltYet}, {58, NotBuiltYet},
-    {59, NotBuiltYet}, {61, NotBuiltYet}, {62, NotBuiltYet}, {63, NotBuiltYet},
-    {64, NotBuiltYet}, {66, NotBuiltYet}, {69, NotBuiltYet}, {74, NotBuiltYet},
-    {75, NotBuiltYet}, {76, NameProcedure}, {77, NameProcedure}, {78, NameProcedure},
-    {84, NotBuiltYet}, {90, EndProcedure}, {93, NotBuiltYet}, {101, NotBuiltYet},
-    {102, NotBuiltYet}, {104, NotBuiltYet}, {105, NotBuiltYet}, {106, NotBuiltYet},
-    {107, NotBuiltYet}, {108, NotBuiltYet}, {109, NotBuiltYet}, {111, NotBuiltYet},
-    {112, NotBuiltYet}, {113, NotBuiltYet}, {114, NotBuiltYet}, {115, NotBuiltYet},
-    {116, NotBuiltYet}, {117, NotBuiltYet}, {118, NotBuiltYet}, {119, NotBuiltYet},
-    {151, NotBuiltYet}, {173, NotBuiltYet}, {300, NotBuiltYet}, {301, NotBuiltYet},
-    {303, NotBuiltYet}, {310, NotBuiltYet}, {311, NotBuiltYet}, {320, NotBuiltYet},
-    {330, BeginBlockProcedure}, {331, BeginFeedStreamProcedure}, {332, BeginProductStreamProcedure}, {333, BeginReactionsProcedure},
-    {335, NotBuiltYet}, {340, NotBuiltYet}, {341, NotBuiltYet}, {342, NotBuiltYet},
-    {343, NotBuiltYet}, {344, NotBuiltYet}, {345, NotBuiltYet}, {346, NotBuiltYet},
-    {347, NotBuiltYet}, {348, NotBuiltYet}, {349, NotBuiltYet}, {350, NotBuiltYet},
-    {351, NotBuiltYet}, {352, NotBuiltYet}, {353, NotBuiltYet}, {354, NotBuiltYet},
-    {355, NotBuiltYet}, {356, NotBuiltYet}, {357, NotBuiltYet}, {358, NotBuiltYet},
-    {359, NotBuiltYet}, {360, NotBuiltYet}, {361, NotBuiltYet}, {362, NotBuiltYet},
-    {363, NotBuiltYet}, {364, NotBuiltYet}, {365, NotBuiltYet}, {366, NotBuiltYet},
-    {367, NotBuiltYet}, {368, NotBuiltYet}, {369, NotBuiltYet}, {370, NotBuiltYet},
-    {373, NotBuiltYet}, {374, NotBuiltYet}, {375, NotBuiltYet}, {376, BeginConnectionStreamProcedure},
+    // Declarations
+    {1, BeginTypedDeclarationOf<kIntegerType>},
+    {2, BeginTypedDeclarationOf<kRealType>},
+    {5, BeginTypedDeclarationOf<kCharacterType>},
+    {74, CountDeclaredDimension},
+    {75, DeclareNameOnTop},
+    {84, EndDeclaredVariable},
+    // Operators
+    {6, CompileUnaryOperator<kRowNegate>},
+    {7, CompileUnaryOperator<kRowNot>},
+    {8, CompileBinaryOperator<kRowConcatenate>},
+    {9, CompileBinaryOperator<kRowPower>},
+    {10, CompileBinaryOperator<kRowAdd>},
+    {11, CompileBinaryOperator<kRowSubtract>},
+    {12, CompileBinaryOperator<kRowMultiply>},
+    {13, CompileBinaryOperator<kRowDivide>},
+    {14, CompileBinaryOperator<kRowEqual>},
+    {15, CompileBinaryOperator<kRowNotEqual>},
+    {16, CompileBinaryOperator<kRowLess>},
+    {17, CompileBinaryOperator<kRowGreater>},
+    {18, CompileBinaryOperator<kRowLessOrEqual>},
+    {19, CompileBinaryOperator<kRowGreaterOrEqual>},
+    {20, CompileBinaryOperator<kRowXor>},
+    {21, CompileBinaryOperator<kRowXnor>},
+    {35, BeginShortCircuitOperator<kOpOrJump>},
+    {36, BeginShortCircuitOperator<kOpAndJump>},
+    {37, EndShortCircuit},
+    // Operands and the values their contexts need
+    {22, LoadVariable},
+    {23, CheckCondition},
+    {24, ConvertToInteger},
+    {25, PushConstant},
+    {27, EndVariable},
+    {28, ResolveNameOnTop},
+    {32, CountSubscript},
+    {34, MakeTopAValue},
+    {104, EndParenthesisedExpression},
+    {173, ConvertToCharacter},
+    {300, SetConstantType<kIntegerType>},
+    {301, SetConstantType<kRealType>},
+    {303, SetConstantType<kCharacterType>},
+    // Lists
+    {30, StartList},
+    {31, AddListItem},
+    {54, StartEmptyList},
+    // Assignments
+    {59, MarkAssignmentTagged},
+    {61, BeginAssignmentOf<kPlainAssignment>},
+    {62, BeginAssignmentOf<kSetAssignment>},
+    {63, BeginAssignmentOf<kPresetAssignment>},
+    {64, BeginAssignmentOf<kInitialAssignment>},
+    {66, CompleteAssignment},
+    // IF, FOR and WITHIN
+    {47, JumpIfConditionFalse},
+    {50, BeginAlternative},
+    {58, EndThenPart},
+    {51, BeginForLoop},
+    {52, MarkOptionalPart},
+    {69, EndForLoop},
+    {341, BeginWithin},
+    {355, EndWithin},
+    // Messages and bracketed text
+    {349, BeginMessageOf<kWarningMessage>},
+    {350, BeginMessageOf<kErrorMessage>},
+    {351, BeginMessageOf<kFatalMessage>},
+    {353, BeginMessageOf<kInformationMessage>},
+    {352, EmitMessage},
+    {340, EmitTextRun},
+    {343, EmitSubstitutedValue},
+    {345, EmitTextLineEnd},
+    // Statements that hand a value to the run time
+    {342, PassCharacterValueTo<kOpMacro>},
+    {366, PassCharacterValueTo<kOpName>},
+    {367, PassCharacterValueTo<kOpModel>},
+    {368, PassCharacterValueTo<kOpMeasure>},
+    {369, PassCharacterValueTo<kOpManipulate>},
+    {375, PassCharacterValueTo<kOpVia>},
+    {364, BeginController},
+    {365, EndController},
+    {344, EmitParameters},
+    {360, EmitOpen},
+    // Procedures
+    {76, NameProcedure},
+    {77, NameProcedure},
+    {78, NameProcedure},
+    {330, BeginBlockProcedure},
+    {331, BeginFeedStreamProcedure},
+    {332, BeginProductStreamProcedure},
+    {376, BeginConnectionStreamProcedure},
+    {333, BeginReactionsProcedure},
+    {90, EndProcedure},
+    // Built-in functions, qualifiers and ENCRYPT sections
+    {93, NotBuiltYet}, {101, NotBuiltYet}, {102, NotBuiltYet}, {105, NotBuiltYet},
+    {106, NotBuiltYet}, {107, NotBuiltYet}, {108, NotBuiltYet}, {109, NotBuiltYet},
+    {111, NotBuiltYet}, {112, NotBuiltYet}, {113, NotBuiltYet}, {114, NotBuiltYet},
+    {115, NotBuiltYet}, {116, NotBuiltYet}, {117, NotBuiltYet}, {118, NotBuiltYet},
+    {119, NotBuiltYet}, {151, NotBuiltYet}, {310, NotBuiltYet}, {311, NotBuiltYet},
+    {320, NotBuiltYet}, {335, NotBuiltYet}, {346, NotBuiltYet}, {347, NotBuiltYet},
+    {348, NotBuiltYet}, {354, NotBuiltYet}, {356, NotBuiltYet}, {357, NotBuiltYet},
+    {358, NotBuiltYet}, {359, NotBuiltYet}, {361, NotBuiltYet}, {362, NotBuiltYet},
+    {363, NotBuiltYet}, {370, NotBuiltYet}, {373, NotBuiltYet}, {374, NotBuiltYet},
     {380, NotBuiltYet}, {381, NotBuiltYet}, {382, NotBuiltYet}, {383, NotBuiltYet},
     {384, NotBuiltYet}, {385, NotBuiltYet}, {386, NotBuiltYet}, {387, NotBuiltYet},
 };

@@ -32,6 +32,9 @@ struct StackRecord {
     std::int32_t qualifier;
     std::int32_t qualifierSubscripts;
     TrxHandle hostRecord;
+    // For a Constant: the index of the first pseudocode word of its code, so
+    // that a name joined from several identifiers can be taken back whole.
+    std::int32_t codeStart;
 };
 
 // Deep enough for any statement a person writes; a procedure that nests

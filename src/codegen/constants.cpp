@@ -1,0 +1,50 @@
+#include "codegen/constants.h"
+
+#include "codegen/action_dispatch.h"
+#include "codegen/compiler_stack.h"
+#include "codegen/opcodes.h"
+#include "codegen/pseudocode_buffer.h"
+#include "codegen/runtime_stack.h"
+
+namespace zel {
+
+BaseType currentConstantType = kCharacterType;
+
+namespace {
+
+void EmitConstant(BaseType type) {
+    switch (type) {
+    case kIntegerType:
+        Emit(kOpPushInteger);
+        Emit(integer_argument);
+        break;
+    case kRealType:
+        Emit(kOpPushReal);
+        EmitReal(real_argument);
+        break;
+    case kCharacterType:
+        Emit(kOpPushCharacter);
+        EmitHeapString(text_argument);
+        break;
+    default:
+        break; // no source gives a constant of another type
+    }
+}
+
+} // namespace
+
+void PushConstant() {
+    RuntimePush(currentConstantType);
+    PushRecord(kConstant);
+    StackRecord &constant = TopRecord();
+    constant.type = currentConstantType;
+    constant.symbol = -1;
+    constant.subscripts = 0;
+    constant.qualifier = -1;
+    constant.qualifierSubscripts = -1;
+    constant.hostRecord = 0;
+    constant.codeStart = pcodeTop + 1;
+    EmitConstant(currentConstantType);
+}
+
+} // namespace zel

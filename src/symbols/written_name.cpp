@@ -1,0 +1,69 @@
+#include "symbols/written_name.h"
+
+#include "codegen/action_dispatch.h"
+#include "codegen/compiler_stack.h"
+#include "codegen/opcodes.h"
+#include "codegen/pseudocode_buffer.h"
+
+#include <cstring>
+#include <vector>
+
+namespace zel {
+
+namespace {
+
+// The heap indexes of the identifiers whose pushes and joins make up the
+// code from `start` to the last word: 70 h1, then 70 h2 30, 70 h3 30, ...
+// Empty when the code has any other form.
+std::vector<std::int32_t> JoinedIdentifierTexts(std::int32_t start) {
+    std::vector<std::int32_t> texts;
+    std::int32_t index = start;
+    while (index >= 0 && index + 1 <= pcodeTop && pcode[index].value == kOpPushCharacter) {
+        const std::int32_t text = pcode[index + 1].value;
+        if (text < 0 || text > heapTop) {
+            return {};
+        }
+        texts.push_back(text);
+        index += 2;
+        if (texts.size() > 1) {
+            if (index > pcodeTop || pcode[index].value != kOpConcatenate) {
+                return {};
+            }
+            ++index;
+        }
+    }
+    if (index != pcodeTop + 1) {
+        return {};
+    }
+    return texts;
+}
+
+// Clears the words and heap bytes taken back, so that a compiled file never
+// carries what the procedure gave up.
+void TruncateCode(std::int32_t firstWord, std::int32_t firstHeapByte) {
+    for (std::int32_t index = firstWord; index <= pcodeTop; ++index) {
+        pcode[index] = PcodeWord{0, 0};
+    }
+    pcodeTop = firstWord - 1;
+    std::memset(characterHeap + firstHeapByte, 0,
+                static_cast<std::size_t>(heapTop + 1 - firstHeapByte));
+    heapTop = firstHeapByte - 1;
+}
+
+} // namespace
+
+std::string TakeBackWrittenName() {
+    const std::vector<std::int32_t> texts = JoinedIdentifierTexts(TopRecord().codeStart);
+    if (texts.size() <= 1) {
+        DiscardConstant();
+        return text_argument != nullptr ? text_argument : "";
+    }
+    std::string name;
+    for (const std::int32_t text : texts) {
+        name += characterHeap + text;
+    }
+    TruncateCode(TopRecord().codeStart, texts.front());
+    return name;
+}
+
+} // namespace zel
