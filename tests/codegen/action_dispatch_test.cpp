@@ -57,10 +57,12 @@ TEST_F(ActionDispatchTest, NumbersWithoutBehaviourAreReportedAndCountNoError) {
 }
 
 // The numbers of the procedure's start and end (76 to 78, 330 to 333, 376
-// and 90) have behaviours that need a data manager and a named procedure;
-// these are numbers whose code generation does nothing yet.
+// and 90) have behaviours that need a data manager and a named procedure,
+// and most others need the records of their construct on the compiler
+// stack. These need neither: they set the type of a declaration or of a
+// constant, or append a word that takes no operand.
 TEST_F(ActionDispatchTest, KnownNumbersAreSilentWithoutDebug) {
-    for (std::int32_t number : {1, 5, 8, 173, 303, 387}) {
+    for (std::int32_t number : {1, 5, 301, 303, 345, 364}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(Dispatched(number), Both(""));
     }
@@ -68,10 +70,10 @@ TEST_F(ActionDispatchTest, KnownNumbersAreSilentWithoutDebug) {
 
 TEST_F(ActionDispatchTest, DebugTracesEveryCallEvenAfterAFatalError) {
     debugFlag = 1;
-    EXPECT_EQ(Dispatched(75), Both("Action number: 75\n"));
+    EXPECT_EQ(Dispatched(2), Both("Action number: 2\n"));
     EXPECT_EQ(Dispatched(26), Both("Action number: 26\nUnknown action number: 26\n"));
     fatalSeen = 1;
-    EXPECT_EQ(Dispatched(75), Both("Action number: 75\n"));
+    EXPECT_EQ(Dispatched(2), Both("Action number: 2\n"));
     // After a Fatal error not even the unknown number is reported.
     EXPECT_EQ(Dispatched(26), Both("Action number: 26\n"));
 }

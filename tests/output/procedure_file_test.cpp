@@ -346,16 +346,16 @@ TEST_F(ProcedureFileTest, AProcedureWithAnErrorIsNotSavedAndItsEarlierFileStays)
 const std::string kCatalogue =
     std::string(test::kSmallCatalogue) + "RECORD TOP REACTIONS ESTER\nEND\n";
 
-// A procedure needs one statement; an assignment compiles to nothing as yet.
+// A procedure needs one statement. X is undeclared, a real: its symbol
+// follows the three predefined ones, and X = 1 is the integer's push (2
+// words), its conversion to real (1) and the store (3).
 const char kBody[] = "X = 1\n";
+constexpr std::int32_t kBodySymbols = 4;
+constexpr std::int32_t kBodyWords = 6;
 
 std::string DebugReport(const std::string &name) {
-    return "\nProcedure name = " + name +
-           "\nSaving procedure to file...\n"
-           "Symbol table size = 3\nPcode size = 0\nCharacter heap size = 0\n"
-           "Check load procedure from file...\nSymbol table size = 3\nCheck load ok\n"
-           "ZEL compilation completed with 0 errors for " +
-           name + "\n";
+    return test::ProcedureNameLine(name) + test::UndeclaredWarning("X") +
+           test::DebugSaveLines(kBodySymbols, kBodyWords, 0) + test::CompletionLine(0, name);
 }
 
 class CompiledFileTest : public ::testing::Test {
@@ -377,12 +377,13 @@ TEST_F(CompiledFileTest, DebugShowsTheSaveAndTheCheckLoadInOrder) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(WithoutActionLines(result.out), DebugReport("MIXER"));
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(directory.read("mixer.tbl").size(), kHeaderBytes + 3 * sizeof(SymbolEntry));
+    EXPECT_EQ(directory.read("mixer.tbl").size(),
+              kHeaderBytes + kBodySymbols * sizeof(SymbolEntry) + kBodyWords * sizeof(PcodeWord));
 }
 
 // A check load of any other file would print other sizes or fail: the old
 // feedm.tbl and the files named after the whole stream type have 7 and 5
-// symbols.
+// symbols and no pseudocode.
 TEST_F(CompiledFileTest, TheCheckLoadReadsTheFileJustWritten) {
     const std::string decoy = Header(5, 0, 0) + Entries(5);
     directory.write("feedm.tbl", Header(7, 0, 0) + Entries(7));
@@ -393,8 +394,9 @@ TEST_F(CompiledFileTest, TheCheckLoadReadsTheFileJustWritten) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(WithoutActionLines(result.out), DebugReport("MATERIAL"));
     const std::string file = directory.read("feedm.tbl");
-    ASSERT_EQ(file.size(), kHeaderBytes + 3 * sizeof(SymbolEntry));
-    EXPECT_EQ(file.substr(0, kHeaderBytes), Header(3, 0, 0));
+    ASSERT_EQ(file.size(),
+              kHeaderBytes + kBodySymbols * sizeof(SymbolEntry) + kBodyWords * sizeof(PcodeWord));
+    EXPECT_EQ(file.substr(0, kHeaderBytes), Header(kBodySymbols, 0, kBodyWords));
     EXPECT_STREQ(file.c_str() + kHeaderBytes, "STREAM_ID");
     EXPECT_EQ(directory.read("material.tbl"), decoy);
     EXPECT_EQ(directory.read("feedmaterial.tbl"), decoy);
@@ -406,7 +408,7 @@ TEST_F(CompiledFileTest, AProcedureWithAParseErrorLeavesTheEarlierFile) {
     test::ChildResult result = Compile(directory, "TRANSLATE MIXER\nX = = 1\n", {"-d"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(WithoutActionLines(result.out),
-              "\nProcedure name = MIXER\n"
+              "\nProcedure name = MIXER\n" + test::UndeclaredWarning("X") +
               "\nparse error at line 2 on input token: =\n"
               "X = = 1\n"
               "    ^\n"
@@ -415,8 +417,10 @@ TEST_F(CompiledFileTest, AProcedureWithAParseErrorLeavesTheEarlierFile) {
 }
 
 // No byte of a file depends on the run or on the procedure before it: the
-// reactions procedure after two with three symbols each is the same file as
-// the reactions procedure alone.
+// reactions procedure after two with four symbols each is the same file as
+// the reactions procedure alone. Its X takes the entry that PDRIVEN held in
+// the procedures before, and its words carry their source line, which the
+// empty lines before the lone procedure keep the same.
 TEST_F(CompiledFileTest, TheSameSourceGivesTheSameBytesWhateverCameBefore) {
     const std::string source = std::string("TRANSLATE MIXER\n") + kBody +
                                "TRANSLATE FEEDSTREAM MATERIAL\n" + kBody +
@@ -425,13 +429,17 @@ TEST_F(CompiledFileTest, TheSameSourceGivesTheSameBytesWhateverCameBefore) {
     ScratchDirectory alone;
     ASSERT_EQ(Compile(directory, source).exitCode, 0);
     ASSERT_EQ(Compile(again, source).exitCode, 0);
-    ASSERT_EQ(Compile(alone, std::string("TRANSLATE REACTIONS ESTER\n") + kBody).exitCode, 0);
+    ASSERT_EQ(Compile(alone, std::string("\n\n\n\nTRANSLATE REACTIONS ESTER\n") + kBody).exitCode,
+              0);
     for (const char *name : {"mixer.tbl", "feedm.tbl", "ester.tbl"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(again.read(name), directory.read(name));
     }
     EXPECT_EQ(alone.read("ester.tbl"), directory.read("ester.tbl"));
-    EXPECT_EQ(directory.read("ester.tbl").size(), kHeaderBytes + 2 * sizeof(SymbolEntry));
+    // A reactions procedure has one predefined name less.
+    EXPECT_EQ(directory.read("ester.tbl").size(), kHeaderBytes +
+                                                      (kBodySymbols - 1) * sizeof(SymbolEntry) +
+                                                      kBodyWords * sizeof(PcodeWord));
 }
 
 } // namespace

@@ -27,8 +27,12 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
     ChildResult result = RunZel(directory, {"-a", "-d"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, CleanProcedureDebugOut("MIXER", kBlockHeader, kAssignOneToX) +
-                              CleanProcedureDebugOut("MATERIAL", kFeedStreamHeader, kAssignOneToX));
+    // X = 1 and Y = 2, each with its name undeclared, are 6 words each.
+    EXPECT_EQ(result.out,
+              CleanProcedureDebugOut("MIXER", kBlockHeader, AssignOneTo(ResolveUndeclared("X")),
+                                     {4, 6, 0}) +
+                  CleanProcedureDebugOut("MATERIAL", kFeedStreamHeader,
+                                         AssignOneTo(ResolveUndeclared("Y")), {4, 6, 0}));
     // a.zel's last assignment and its procedure need the next token to end,
     // and that token is b.zel's TRANSLATE: the completion line of a.zel's
     // procedure is in b.log.
@@ -37,8 +41,8 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
     EXPECT_EQ(directory.read("b.log"), firstEndsSecondBegins + kYSetToTwoEndsTheProcedureLog +
                                            CompletionLine(0, "MATERIAL"));
     // Each file counts its own lines from 1.
-    EXPECT_EQ(directory.read("a.lis"), "2: X = 1\n3: \n");
-    EXPECT_EQ(directory.read("b.lis"), "2: Y = 2\n3: \n");
+    EXPECT_EQ(directory.read("a.lis"), "2: X = 1\n" + UndeclaredWarning("X") + "3: \n");
+    EXPECT_EQ(directory.read("b.lis"), "2: Y = 2\n" + UndeclaredWarning("Y") + "3: \n");
 }
 
 // The THEN part left open at the end of a.zel can still be continued by the
@@ -47,7 +51,8 @@ TEST_F(AllFilesStreamTest, AProcedureOfOneFileEndsInTheLogOfTheNext) {
 // assignment inside the THEN part, and end of input in the still open IF is
 // reported (four tokens have been shifted since the first error) and fails
 // the run. The MIXER procedure has started but never ends, and the feed
-// stream one never starts.
+// stream one never starts. X is an undeclared real, so the condition is
+// not logical; the target's two names join into MATERIALY.
 TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirstToken) {
     WriteSources("TRANSLATE MIXER\nIF X THEN\n",
                  "# a feed stream\n\nTRANSLATE FEEDSTREAM MATERIAL\nY = 2\n");
@@ -58,27 +63,30 @@ TEST_F(AllFilesStreamTest, AnErrorAtTheEndOfAFileIsReportedWithTheNextFilesFirst
                                "TRANSLATE FEEDSTREAM MATERIAL\n"
                                "^\n";
     const std::string endReport = "\nparse error at line 5\nZEL compilation failed.\n";
-    EXPECT_EQ(result.out, kMixerStart + report + endReport);
+    const std::string warnX = UndeclaredWarning("X");
+    const std::string notLogical = "Error: Logical expression expected\n";
+    const std::string warnMaterialY = UndeclaredWarning("MATERIALY");
+    EXPECT_EQ(result.out, kMixerStart + warnX + notLogical + report + warnMaterialY + endReport);
     EXPECT_EQ(directory.read("a.log"), "KEYWORD = TRANSLATE(352)\n"
                                        "IDENTIFIER = MIXER\n" +
                                        kMixerStart +
                                        "KEYWORD = IF(311)\n"
-                                       "IDENTIFIER = X\n"
-                                       "KEYWORD = THEN(350)\n");
-    EXPECT_EQ(directory.read("a.lis"), "2: IF X THEN\n3: \n");
+                                       "IDENTIFIER = X\n" +
+                                       warnX + "KEYWORD = THEN(350)\n" + notLogical);
+    EXPECT_EQ(directory.read("a.lis"), "2: IF X THEN\n" + warnX + notLogical + "3: \n");
     EXPECT_EQ(directory.read("b.log"), std::string("KEYWORD = TRANSLATE(352)\n") + report +
                                            "KEYWORD = FEEDSTREAM(304)\n"
                                            "IDENTIFIER = MATERIAL\n"
                                            "IDENTIFIER = Y\n"
-                                           "OPERATOR = =\n"
-                                           "INTVAL = 2\n" +
-                                           endReport);
+                                           "OPERATOR = =\n" +
+                                           warnMaterialY + "INTVAL = 2\n" + endReport);
     EXPECT_EQ(directory.read("b.lis"), "2: \n"
                                        "3: TRANSLATE FEEDSTREAM MATERIAL\n"
                                        "Error: parse error at line 3 on input token: TRANSLATE\n"
-                                       "4: Y = 2\n"
-                                       "5: \n"
-                                       "Error: parse error at line 5\n");
+                                       "4: Y = 2\n" +
+                                           warnMaterialY +
+                                           "5: \n"
+                                           "Error: parse error at line 5\n");
 }
 
 } // namespace

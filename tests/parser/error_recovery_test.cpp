@@ -25,6 +25,14 @@ std::string Caret(int column) {
 const char kFailed[] = "ZEL compilation failed.";
 const int kFailedExitCode = 1;
 
+// The names of the statements are undeclared reals, each warned about where
+// it is first resolved; an IF condition on one of them is not logical.
+const std::string kWarnX = UndeclaredWarning("X");
+const std::string kWarnY = UndeclaredWarning("Y");
+const char kNotLogical[] = "Error: Logical expression expected\n";
+// The value of a comparison is logical, which the real X cannot take.
+const char kLogicalIntoX[] = "Error: Illegal assignment to variable X - datatypes don't match\n";
+
 TEST(ErrorRecoveryTest, TheParseResultDependsOnWhetherAStatementListCanTakeTheError) {
     struct Case {
         const char *why;
@@ -43,21 +51,25 @@ TEST(ErrorRecoveryTest, TheParseResultDependsOnWhetherAStatementListCanTakeTheEr
          kFailedExitCode},
         {"end of input inside an IF: reported, then end of input again while recovering",
          "TRANSLATE MIXER\nIF X THEN", {},
-         kMixerStart + "\nparse error at line 2 on input token: \nIF X THEN\n" + Caret(10) + kFailed,
+         kMixerStart + kWarnX + kNotLogical +
+             "\nparse error at line 2 on input token: \nIF X THEN\n" + Caret(10) + kFailed,
          kFailedExitCode},
         {"ELSE IF opens a nested IF, so one ENDIF leaves the outer IF open",
          "TRANSLATE MIXER\nIF P THEN\nX = 1\nELSE IF Q THEN\nX = 2\nENDIF\n", {},
-         kMixerStart + "\nparse error at line 7\n" + kFailed, kFailedExitCode},
+         kMixerStart + UndeclaredWarning("P") + kNotLogical + kWarnX + UndeclaredWarning("Q") +
+             kNotLogical + "\nparse error at line 7\n" + kFailed,
+         kFailedExitCode},
         {"inside a second header: once the first procedure is finished nothing can shift error",
          "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM =\nY = 2\n", {},
-         kCleanMixerOut + "\nparse error at line 3 on input token: =\nTRANSLATE FEEDSTREAM =\n" +
-             Caret(22) + kFailed,
+         CleanMixerOut(kWarnX, {4, 6, 0}) +
+             "\nparse error at line 3 on input token: =\nTRANSLATE FEEDSTREAM =\n" + Caret(22) +
+             kFailed,
          kFailedExitCode},
         {"right after a complete header: the new procedure's statement list recovers",
          "TRANSLATE MIXER\nX = 1\nTRANSLATE FEEDSTREAM MATERIAL )\nY = 2\n", {},
-         kCleanMixerOut + ProcedureNameLine("MATERIAL") +
+         CleanMixerOut(kWarnX, {4, 6, 0}) + ProcedureNameLine("MATERIAL") +
              "\nparse error at line 3 on input token: )\nTRANSLATE FEEDSTREAM MATERIAL )\n" +
-             Caret(31) + CompletionLine(1, "MATERIAL"),
+             Caret(31) + kWarnY + CompletionLine(1, "MATERIAL"),
          kFailedExitCode},
     };
     for (const Case &each : cases) {
@@ -77,10 +89,11 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
     const std::string report = "\nparse error at line 2 on input token: )\n"
                                "X = 1 ) ) ) Y = 2\n" +
                                Caret(7);
-    EXPECT_EQ(compilation.result.out, ActionTrace(kBlockHeader) + kMixerStart +
-                                          ActionTrace(kAssignOneToX) + report +
-                                          ActionTrace(Join({kAssignOneToX, kProcedureEnd})) +
-                                          CompletionLine(1, "MIXER"));
+    EXPECT_EQ(compilation.result.out,
+              ActionTrace(kBlockHeader) + kMixerStart +
+                  ActionTrace(AssignOneTo(ResolveUndeclared("X"))) + report +
+                  ActionTrace(Join({AssignOneTo(ResolveUndeclared("Y")), kProcedureEnd})) +
+                  CompletionLine(1, "MIXER"));
     EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
     // The log shows the two discarded parentheses being read.
     EXPECT_EQ(compilation.log, kMixerSetsXToOneLog +
@@ -90,60 +103,81 @@ TEST(ErrorRecoveryTest, TokensRightAfterAnErrorAreDiscardedSilently) {
                                    "OPERATOR = )\n"
                                    "OPERATOR = )\n" +
                                    kYSetToTwoEndsTheProcedureLog + CompletionLine(1, "MIXER"));
-    EXPECT_EQ(compilation.listing, "2: X = 1 ) ) ) Y = 2\n"
-                                   "Error: parse error at line 2 on input token: )\n"
-                                   "3: \n");
+    EXPECT_EQ(compilation.listing, "2: X = 1 ) ) ) Y = 2\n" + kWarnX +
+                                       "Error: parse error at line 2 on input token: )\n" + kWarnY +
+                                       "3: \n");
 }
 
 // Each statement stands alone in a procedure. After the report, recovery
 // swallows the rest of the line without a second message and end of input
 // finds a complete procedure, so the parse itself succeeds and the procedure
-// completes with its one error.
+// completes with its errors. Around the report stand the warnings of the
+// undeclared names, where each was resolved: before the error, after it, or
+// only once end of input, which enters the last, empty line, has been read;
+// and the errors of statements that the default reductions completed.
 TEST(ErrorRecoveryTest, TheReportNamesTheFirstTokenThatCannotContinue) {
     struct Case {
         const char *why;
         std::string statement;
         std::string token;
         int column;
+        std::string before;
+        std::string after;
+        std::string atEnd;
+        int errors;
     };
+    const std::string warnA = UndeclaredWarning("A");
+    const std::string warnB = UndeclaredWarning("B");
     const Case cases[] = {
-        {"a single = is no comparison", "IF A = B THEN", "B", 8},
-        {"LOGICAL is a keyword in no rule", "LOGICAL L", "LOGICAL", 1},
-        {"DO is a keyword in no rule", "DO", "DO", 1},
-        {"':' is scanned but in no rule", "X = A : B", ":", 7},
-        {"comparisons do not chain", "X = A < B < C", "<", 11},
-        {"NOT takes an arithmetic expression, not a comparison", "X = NOT A < B", "<", 11},
-        {"unary minus only before the first term: after ^", "X = A ^ -B", "-", 9},
-        {"unary minus only before the first term: after +", "X = A + -B", "-", 9},
+        // B then starts an assignment target, which THEN abandons.
+        {"a single = is no comparison", "IF A = B THEN", "B", 8, warnA, warnB, "", 1},
+        {"LOGICAL is a keyword in no rule", "LOGICAL L", "LOGICAL", 1, "", "",
+         UndeclaredWarning("L"), 1},
+        {"DO is a keyword in no rule", "DO", "DO", 1, "", "", "", 1},
+        {"':' is scanned but in no rule", "X = A : B", ":", 7, kWarnX + warnA, "", warnB, 1},
+        // X cannot take the logical value of A < B.
+        {"comparisons do not chain", "X = A < B < C", "<", 11,
+         kWarnX + warnA + warnB + kLogicalIntoX, "", UndeclaredWarning("C"), 2},
+        // NOT of the real A is refused before the '<' is.
+        {"NOT takes an arithmetic expression, not a comparison", "X = NOT A < B", "<", 11,
+         kWarnX + warnA + "Error: Illegal unary operation for operand type\n", "", warnB, 2},
+        {"unary minus only before the first term: after ^", "X = A ^ -B", "-", 9, kWarnX + warnA,
+         "", warnB, 1},
+        {"unary minus only before the first term: after +", "X = A + -B", "-", 9, kWarnX + warnA,
+         "", warnB, 1},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.why);
         Compilation compilation = CompileSource("TRANSLATE MIXER\n" + each.statement + "\n");
-        EXPECT_EQ(compilation.result.out, kMixerStart + "\nparse error at line 2 on input token: " +
-                                              each.token + "\n" + each.statement + "\n" +
-                                              Caret(each.column) + CompletionLine(1, "MIXER"));
+        EXPECT_EQ(compilation.result.out,
+                  kMixerStart + each.before + "\nparse error at line 2 on input token: " +
+                      each.token + "\n" + each.statement + "\n" + Caret(each.column) + each.after +
+                      each.atEnd + CompletionLine(each.errors, "MIXER"));
         EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
         EXPECT_EQ(compilation.result.err, "");
-        EXPECT_EQ(compilation.listing, "2: " + each.statement +
-                                           "\nError: parse error at line 2 on input token: " +
-                                           each.token + "\n3: \n");
+        EXPECT_EQ(compilation.listing, "2: " + each.statement + "\n" + each.before +
+                                           "Error: parse error at line 2 on input token: " +
+                                           each.token + "\n" + each.after + "3: \n" + each.atEnd);
     }
 }
 
 // The error is found only once the default reductions have run on the second
-// '<': the comparison (16) and the whole assignment (66) are already done.
+// '<': the comparison (16) and the whole assignment (66) are already done,
+// and the assignment has reported its logical value.
 TEST(ErrorRecoveryTest, AChainedComparisonFailsAfterTheAssignmentIsComplete) {
     Compilation compilation = CompileSource("TRANSLATE MIXER\nX = A < B < C\n", {"-d"});
+    const Step logicalIntoReal{66, kLogicalIntoX};
     EXPECT_EQ(compilation.result.out,
               ActionTrace(kBlockHeader) + kMixerStart +
-                  ActionTrace(Join({kTargetX, kOperand, kOperand, {16, 66}})) +
+                  ActionTrace(Join({Target(ResolveUndeclared("X")), Operand(ResolveUndeclared("A")),
+                                    Operand(ResolveUndeclared("B")), {16, logicalIntoReal}})) +
                   "\nparse error at line 2 on input token: <\n"
                   "X = A < B < C\n" +
                   Caret(11) +
                   // C begins an assignment target that end of input
                   // abandons, silently.
-                  ActionTrace(Join({{303, 25, 28, 27}, kProcedureEnd})) +
-                  CompletionLine(1, "MIXER"));
+                  ActionTrace(Join({{303, 25, ResolveUndeclared("C"), 27}, kProcedureEnd})) +
+                  CompletionLine(2, "MIXER"));
     EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
 }
 
@@ -174,9 +208,10 @@ std::string NestedAssignment(int depth) {
 // innermost ')' would make it hold 10000.
 constexpr int kDeepestNesting = 9992;
 
+// The parentheses generate no code: X = A is a load and a store.
 TEST(ErrorRecoveryTest, TheStackGrowsSilentlyToItsLastState) {
     Compilation compilation = CompileSource(NestedAssignment(kDeepestNesting));
-    EXPECT_EQ(compilation.result.out, kCleanMixerOut);
+    EXPECT_EQ(compilation.result.out, CleanMixerOut(kWarnX + UndeclaredWarning("A"), {5, 5, 0}));
     EXPECT_EQ(compilation.result.exitCode, 0);
     EXPECT_EQ(compilation.result.err, "");
 }
@@ -186,7 +221,8 @@ TEST(ErrorRecoveryTest, OneLevelMoreOverflowsTheStackAndFailsTheParse) {
     // 100 lines of '(', A on line 103, the innermost ')' first on line 104.
     const std::string report = "\nparser stack overflow at line 104 on input token: )\n" +
                                std::string(100, ')') + "\n" + Caret(1);
-    EXPECT_EQ(compilation.result.out, kMixerStart + report + kFailed);
+    EXPECT_EQ(compilation.result.out,
+              kMixerStart + kWarnX + UndeclaredWarning("A") + report + kFailed);
     EXPECT_EQ(compilation.result.exitCode, kFailedExitCode);
     EXPECT_EQ(compilation.result.err, "");
     const std::string logEnd = "OPERATOR = )\n" + report + kFailed;

@@ -38,18 +38,23 @@ TEST(ScannerLimitsTest, ALineOf8190CharactersCompilesAndOneOf8191EndsTheProcess)
     // characters make a token of 8192, one more than the scanner holds. The
     // procedure has started before the long line is read, and an ended
     // process does not complete it.
+    // X and Y are undeclared; X = 1 and Y = 2 are 6 words each.
+    const std::string warnX = UndeclaredWarning("X");
+    const std::string warnY = UndeclaredWarning("Y");
     struct Case {
         const char *what;
         std::string line;
         int exitCode;
         std::string out;
         const char *err;
+        std::string lineWarning; // below the long line in the listing
     };
     const Case cases[] = {
-        {"an assignment of 8190", PaddedAssignment(8190), 0, kCleanMixerOut, ""},
-        {"a comment of 8190", LongComment(8190), 0, kCleanMixerOut, ""},
-        {"an assignment of 8191", PaddedAssignment(8191), 2, kMixerStart, kTokenTooLarge},
-        {"a comment of 8191", LongComment(8191), 2, kMixerStart, kTokenTooLarge},
+        {"an assignment of 8190", PaddedAssignment(8190), 0,
+         CleanMixerOut(warnX + warnY, {5, 12, 0}), "", warnX},
+        {"a comment of 8190", LongComment(8190), 0, CleanMixerOut(warnY, {4, 6, 0}), "", ""},
+        {"an assignment of 8191", PaddedAssignment(8191), 2, kMixerStart, kTokenTooLarge, ""},
+        {"a comment of 8191", LongComment(8191), 2, kMixerStart, kTokenTooLarge, ""},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
@@ -58,7 +63,8 @@ TEST(ScannerLimitsTest, ALineOf8190CharactersCompilesAndOneOf8191EndsTheProcess)
         EXPECT_EQ(compilation.result.out, each.out);
         EXPECT_EQ(compilation.result.err, each.err);
         if (each.exitCode == 0) {
-            EXPECT_EQ(compilation.listing, "2: " + each.line + "\n3: Y = 2\n4: \n");
+            EXPECT_EQ(compilation.listing,
+                      "2: " + each.line + "\n" + each.lineWarning + "3: Y = 2\n" + warnY + "4: \n");
         }
     }
 }
@@ -83,6 +89,8 @@ std::string ListedInvalidCharacter(int line, const std::string &token) {
 }
 
 TEST(ScannerLimitsTest, EachNulOrHighByteIsOneInvalidCharacterAndTheStatementAfterCompiles) {
+    const std::string warnX = UndeclaredWarning("X");
+    const std::string warnY = UndeclaredWarning("Y");
     Compilation mixed = CompileSource(kHeader + "X = 1 \0\x80\xff Y = 2\n"s);
     const std::string mixedReports = InvalidCharacterReport(2, "", "X = 1 ", 7) +
                                      InvalidCharacterReport(2, "\x80", "X = 1 ", 8) +
@@ -90,22 +98,24 @@ TEST(ScannerLimitsTest, EachNulOrHighByteIsOneInvalidCharacterAndTheStatementAft
     // Each bad byte is an error of the procedure, which therefore fails.
     const std::string threeErrors = CompletionLine(3, "MIXER");
     EXPECT_EQ(mixed.result.exitCode, 1);
-    EXPECT_EQ(mixed.result.out, kMixerStart + mixedReports + threeErrors);
+    EXPECT_EQ(mixed.result.out, kMixerStart + warnX + mixedReports + warnY + threeErrors);
     EXPECT_EQ(mixed.log, "KEYWORD = TRANSLATE(352)\nIDENTIFIER = MIXER\n" + kMixerStart +
-                             "IDENTIFIER = X\nOPERATOR = =\nINTVAL = 1\n" + mixedReports +
-                             "IDENTIFIER = Y\nOPERATOR = =\nINTVAL = 2\n" + threeErrors);
-    EXPECT_EQ(mixed.listing, "2: X = 1 \0\x80\xff Y = 2\n"s + ListedInvalidCharacter(2, "") +
-                                 ListedInvalidCharacter(2, "\x80") + ListedInvalidCharacter(2, "\xff") +
-                                 "3: \n");
+                             "IDENTIFIER = X\nOPERATOR = =\n" + warnX + "INTVAL = 1\n" +
+                             mixedReports + "IDENTIFIER = Y\nOPERATOR = =\n" + warnY +
+                             "INTVAL = 2\n" + threeErrors);
+    EXPECT_EQ(mixed.listing, "2: X = 1 \0\x80\xff Y = 2\n"s + warnX +
+                                 ListedInvalidCharacter(2, "") + ListedInvalidCharacter(2, "\x80") +
+                                 ListedInvalidCharacter(2, "\xff") + warnY + "3: \n");
 
     Compilation ownLine = CompileSource(kHeader + "\x80\0\xff\nX = 1\n"s);
     EXPECT_EQ(ownLine.result.exitCode, 1);
     EXPECT_EQ(ownLine.result.out, kMixerStart + InvalidCharacterReport(2, "\x80", "\x80", 1) +
                                       InvalidCharacterReport(2, "", "\x80", 2) +
-                                      InvalidCharacterReport(2, "\xff", "\x80", 3) + threeErrors);
+                                      InvalidCharacterReport(2, "\xff", "\x80", 3) + warnX +
+                                      threeErrors);
     EXPECT_EQ(ownLine.listing, "2: \x80\0\xff\n"s + ListedInvalidCharacter(2, "\x80") +
                                    ListedInvalidCharacter(2, "") + ListedInvalidCharacter(2, "\xff") +
-                                   "3: X = 1\n4: \n");
+                                   "3: X = 1\n" + warnX + "4: \n");
 }
 
 TEST(ScannerLimitsTest, ASourceOfBadBytesOnlyReportsEachAndFailsAtItsEnd) {
@@ -213,10 +223,78 @@ int CompletedErrors(const std::string &line) {
     return std::stoi(number);
 }
 
+// The messages that statements can give, by their reporter's prefix; "%s"
+// stands for a name, which may end in the line end of an unterminated quoted
+// name and then runs over more than one line.
+const char *const kWarnings[] = {
+    "Undeclared/unknown variable %s. Assumed scalar real.",
+    "%s is already declared",
+    "Nested ENCRYPT statement",
+    "NORMAL statement without corresponding ENCRYPT",
+};
+const char *const kErrors[] = {
+    " @ prefix is reserved for ELVOR variable references",
+    "Variable name %s is too long",
+    "Declaration of variable %s conflicts with port connection variable",
+    "Declaration of variable %s conflicts with ELVOR variable",
+    "..and type conflicts with previous declaration",
+    "..and base type conflicts with previous declaration",
+    "Translate time resolved variables must be of type REAL",
+    "Runtime stack underflow",
+    "Unsubscripted array %s in expression",
+    "Subscripts of variable %s do not match variable declaration",
+    "Undeclared variable found in place of integer",
+    "Real found in place of integer",
+    "Logical found in place of integer",
+    "Character found in place of integer",
+    "Undeclared found in place of character",
+    "Logical found in place of character",
+    "Logical expression expected",
+    "Logical expression constant",
+    "Illegal mixture of operand types in expression",
+    "Illegal binary operation for operand types",
+    "Illegal unary operation for operand type",
+    "Illegal assignment to variable %s - datatypes don't match",
+    "Illegal FOR loop variable; must be a scalar variable",
+    "FOR loop variable should be integer",
+    "Text string exceeds maximum 80 characters in length",
+    "NELEM function applied to scalar variable %s",
+    "LABEL_ID function applied to scalar variable %s",
+    "STREAMID does not apply to qualified variables %s",
+    "%s is not a port connection variable",
+    "Function ZEL_RXNID operation on unsubscripted array %s.",
+    "Only Elvor Variable RXN_ID is allowed in function ZEL_RXNID and not %s.",
+    "Path \"%s\" does not exist. Qualifier not valid.",
+    "Qualifier variable %s is unsubscripted array",
+    "%s is not a qualifier or port connection variable",
+};
+// A broken compiler stack after a syntax error, or a table that the bytes
+// fill, ends the process.
+const char *const kFatalErrors[] = {
+    "Compiler stack overflow",
+    "Compiler stack underflow",
+    "Compiler stack record type mismatch",
+    "Invalid stack type",
+    "Pseudocode overflow",
+    "Character heap overflow",
+    "Symbol table overflow",
+    "Compiler symbol table overflow",
+    "Top of compiler stack is not a value",
+    "Top of compliler stack is not a value",
+    "Invalid base type",
+    "Invalid base type found on compiler stack",
+    "Non-value in place of logical expression",
+    "Can't find list count record to increment",
+    "Invalid LHS stack record in assignment",
+    "Invalid stack record - result expected",
+    "Unexpected stack record type in PARAMETER list",
+};
+
 // Walks standard output message by message. Reported line numbers must not
 // go backwards nor past the source; each procedure starts outside any other,
 // completes with as many errors as were reported while it was open, and is
-// saved (the three size lines) exactly when it completes without errors.
+// saved (the three size lines) exactly when it completes without errors. A
+// Fatal error ends the output and counts as an error.
 class OutputWalker {
 public:
     OutputWalker(const std::string &out, int lastLine)
@@ -272,7 +350,78 @@ private:
         if (CompletedErrors(Line(0)) >= 0) {
             return TakeCompletion();
         }
+        if (StartsWith(Line(0), "Warning: ")) {
+            return TakeStatementMessage("Warning: ", kWarnings, false);
+        }
+        if (StartsWith(Line(0), "Error: ")) {
+            return TakeStatementMessage("Error: ", kErrors, true);
+        }
+        if (StartsWith(Line(0), "Fatal error: ")) {
+            return TakeFatalError();
+        }
         return TakeReport();
+    }
+
+    // The number of lines that the message at the current line takes when it
+    // is `format` after `prefix`, or 0 when it is not.
+    std::size_t LinesOf(const std::string &prefix, const std::string &format) const {
+        const std::size_t name = format.find("%s");
+        if (name == std::string::npos) {
+            return Line(0) == prefix + format ? 1 : 0;
+        }
+        const std::string head = prefix + format.substr(0, name);
+        const std::string tail = format.substr(name + 2);
+        if (!StartsWith(Line(0), head)) {
+            return 0;
+        }
+        if (Line(0).size() >= head.size() + tail.size() && Line(0).ends_with(tail)) {
+            return 1;
+        }
+        // A name that ends in a line end; a few of them joined at most.
+        constexpr std::size_t kMostLines = 8;
+        for (std::size_t offset = 1; offset < kMostLines && at_ + offset < lines_.size();
+             ++offset) {
+            if (Line(offset).ends_with(tail)) {
+                return offset + 1;
+            }
+        }
+        return 0;
+    }
+
+    template <std::size_t count>
+    std::string TakeStatementMessage(const std::string &prefix, const char *const (&formats)[count],
+                                     bool isError) {
+        if (!procedureOpen_) {
+            return "a message outside a procedure";
+        }
+        for (const char *format : formats) {
+            if (const std::size_t taken = LinesOf(prefix, format); taken > 0) {
+                at_ += taken;
+                if (isError) {
+                    CountError();
+                }
+                return "";
+            }
+        }
+        return "unknown message " + Line(0);
+    }
+
+    std::string TakeFatalError() {
+        if (!procedureOpen_) {
+            return "a Fatal error outside a procedure";
+        }
+        for (const char *message : kFatalErrors) {
+            if (Line(0) == std::string("Fatal error: ") + message) {
+                // The process ends: nothing may follow.
+                if (at_ + 2 != lines_.size()) {
+                    return "output after a Fatal error";
+                }
+                aProcedureHadErrors_ = true;
+                at_ += 1;
+                return "";
+            }
+        }
+        return "unknown Fatal error " + Line(0);
     }
 
     std::string TakeUnterminatedString() {

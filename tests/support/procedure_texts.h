@@ -1,6 +1,6 @@
 // What the compiler prints around each procedure it compiles: the start
-// line, the sizes of the saved file, the check load of -d and the
-// completion line.
+// line, the warnings for names used undeclared, the sizes of the saved file,
+// the check load of -d and the completion line.
 #pragma once
 
 #include <sstream>
@@ -43,18 +43,52 @@ inline std::string DebugSaveLines(int symbols, int pcodeWords, int heapBytes) {
            "Check load procedure from file...\n" + loaded + "Check load ok\n";
 }
 
-// A block or stream procedure holds its three predefined symbols; as long as
-// no statement generates code, that is all it saves.
-inline const std::string kEmptyProcedureSizes = SavedSizeLines(3, 0, 0);
-inline const std::string kEmptyProcedureDebugSave = DebugSaveLines(3, 0, 0);
+// The sizes of a saved procedure file: its symbols, pseudocode words and
+// heap bytes. A block or stream procedure holds at least its three
+// predefined symbols, a reactions procedure its two.
+struct SavedSizes {
+    int symbols;
+    int pcodeWords;
+    int heapBytes;
+};
+
+inline std::string SavedSizeLines(const SavedSizes &sizes) {
+    return SavedSizeLines(sizes.symbols, sizes.pcodeWords, sizes.heapBytes);
+}
+
+inline std::string DebugSaveLines(const SavedSizes &sizes) {
+    return DebugSaveLines(sizes.symbols, sizes.pcodeWords, sizes.heapBytes);
+}
+
+// Standard output, the log and the listing, when a name that is neither
+// declared nor known is first used in a procedure: it becomes a real
+// procedure variable, a symbol more in the saved file.
+inline std::string UndeclaredWarning(const std::string &name) {
+    return "Warning: Undeclared/unknown variable " + name + ". Assumed scalar real.\n";
+}
+
+// The warning lines of a log or a listing, in their order: standard output
+// shows the same warnings in the same order.
+inline std::string WarningLinesOf(const std::string &text) {
+    std::istringstream lines(text);
+    std::string warnings;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Warning: ")) {
+            warnings += line + "\n";
+        }
+    }
+    return warnings;
+}
 
 // The block procedure that most tests compile, TRANSLATE MIXER.
 inline const std::string kMixerStart = ProcedureNameLine("MIXER");
 
 // Everything that a MIXER procedure without errors prints by itself on
-// standard output, without -d.
-inline const std::string kCleanMixerOut = kMixerStart + kEmptyProcedureSizes +
-                                          CompletionLine(0, "MIXER");
+// standard output, without -d: its start, the warnings of its statements,
+// the sizes of its file and its completion.
+inline std::string CleanMixerOut(const std::string &warnings, const SavedSizes &sizes) {
+    return kMixerStart + warnings + SavedSizeLines(sizes) + CompletionLine(0, "MIXER");
+}
 
 // Standard output of a -d run without its "Action number" lines, for tests
 // about what the actions print rather than which actions run.

@@ -26,9 +26,10 @@ const std::string kCatalogue = std::string(kSmallCatalogue) +
                                "RECORD TOP REACTIONS ESTER\n  VAR RATE REAL 1\nEND\n"
                                "RECORD TOP CHEMISTRY\n  VAR RXN_ID CHARACTER 1\nEND\n";
 
-// A procedure needs one statement; an assignment compiles to nothing as yet,
-// so the file holds the predefined names alone.
-const char kBody[] = "X = 1\n";
+// A procedure needs one statement. With -ne, NORMAL is accepted and does
+// nothing at all, so the file holds the predefined names alone.
+const char kBody[] = "NORMAL\n";
+const char kBodyOption[] = "-ne";
 
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kEntryBytes = 112;
@@ -143,7 +144,8 @@ std::set<std::string> CompiledFilesUnder(const std::filesystem::path &root) {
 }
 
 // A fresh directory with a catalogue for each compilation, so that no file of
-// an earlier case can stand in for the one expected.
+// an earlier case can stand in for the one expected. Every compilation has
+// the option that keeps kBody silent.
 class ProcedureKindsTest : public ::testing::Test {
 protected:
     ChildResult Compile(const std::string &source, const std::string &catalogue = kCatalogue,
@@ -152,6 +154,7 @@ protected:
         directory->write("RECDEF.qzr", catalogue);
         directory->write("t.zel", source);
         std::vector<std::string> arguments = options;
+        arguments.push_back(kBodyOption);
         arguments.push_back("t");
         return RunZel(*directory, arguments);
     }
@@ -263,7 +266,7 @@ TEST_F(ProcedureKindsTest, ANameThatLeavesTheCurrentDirectoryIsAnErrorAndNothing
         ScratchDirectory root;
         root.write("work/RECDEF.qzr", kCatalogue + "BLOCK " + name + "\nEND\n");
         root.write("work/t.zel", "TRANSLATE %" + name + "%\n" + kBody);
-        ChildResult result = RunChild(ZEL_HOST_PATH, {"t"}, root / "work");
+        ChildResult result = RunChild(ZEL_HOST_PATH, {kBodyOption, "t"}, root / "work");
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "\nProcedure name = " + name + "\nError: Procedure name " + name +
                                   " does not give a file name in the current directory\n"
@@ -287,7 +290,7 @@ TEST_F(ProcedureKindsTest, AStreamProcedureIsRefusedOnlyWhenItsFirstCharacterLea
         ScratchDirectory root;
         root.write("work/RECDEF.qzr", kCatalogue + "STREAM " + each.name + "\nEND\n");
         root.write("work/t.zel", "TRANSLATE FEEDSTREAM %" + each.name + "%\n" + kBody);
-        ChildResult result = RunChild(ZEL_HOST_PATH, {"t"}, root / "work");
+        ChildResult result = RunChild(ZEL_HOST_PATH, {kBodyOption, "t"}, root / "work");
         if (each.savedAs.empty()) {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(CompiledFilesUnder(root.path()), std::set<std::string>{});
