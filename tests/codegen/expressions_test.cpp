@@ -33,20 +33,9 @@ std::string If(const std::string &condition) {
     return "IF " + condition + " THEN\nI = 0\nENDIF\n";
 }
 
-// The pseudocode section of a listing, from its title to its last word.
-std::string PseudocodeOf(const std::string &dump) {
-    const std::size_t start = dump.find("\nPseudocode\n");
-    const std::size_t end = dump.find("\nHeap\n");
-    if (start == std::string::npos || end == std::string::npos || end < start) {
-        return "<no pseudocode section in>\n" + dump;
-    }
-    return dump.substr(start + 1, end - start - 1);
-}
+std::string PseudocodeOf(const std::string &dump) { return ListingSection(dump, "Pseudocode"); }
 
-std::string HeapOf(const std::string &dump) {
-    const std::size_t start = dump.find("\nHeap\n");
-    return start == std::string::npos ? "<no heap section in>\n" + dump : dump.substr(start + 1);
-}
+std::string HeapOf(const std::string &dump) { return ListingSection(dump, "Heap"); }
 
 // A procedure that compiled without a message prints its name, the sizes it
 // saved (the same that head the listing of its file) and no error.

@@ -30,16 +30,11 @@ DumpedCompilation CompileMixer(const std::string &body) {
     return CompileAndDump(kHeader + body, "mixer.tbl");
 }
 
-// The pseudocode section of a listing: its column titles and one line per
-// instruction.
+// The pseudocode section of a listing without its title: its column titles
+// and one line per instruction.
 std::string PseudocodeOf(const std::string &dump) {
-    const std::string title = "\nPseudocode\n";
-    const std::size_t begin = dump.find(title);
-    const std::size_t end = dump.find("\n\nHeap\n");
-    if (begin == std::string::npos || end == std::string::npos || end < begin) {
-        return "<no pseudocode section in>\n" + dump;
-    }
-    return dump.substr(begin + title.size(), end + 1 - begin - title.size());
+    const std::string section = ListingSection(dump, "Pseudocode");
+    return section.substr(section.find('\n') + 1);
 }
 
 // Compiles a procedure that must come through without any message and gives

@@ -3,6 +3,7 @@
 // the check load of -d and the completion line.
 #pragma once
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -67,17 +68,27 @@ inline std::string UndeclaredWarning(const std::string &name) {
     return "Warning: Undeclared/unknown variable " + name + ". Assumed scalar real.\n";
 }
 
+// The lines of a log or a listing that begin with one of `prefixes`, in
+// their order, each with its line end.
+inline std::string LinesStartingWith(const std::string &text,
+                                     std::initializer_list<const char *> prefixes) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        for (const char *prefix : prefixes) {
+            if (line.starts_with(prefix)) {
+                kept += line + "\n";
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
 // The warning lines of a log or a listing, in their order: standard output
 // shows the same warnings in the same order.
 inline std::string WarningLinesOf(const std::string &text) {
-    std::istringstream lines(text);
-    std::string warnings;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("Warning: ")) {
-            warnings += line + "\n";
-        }
-    }
-    return warnings;
+    return LinesStartingWith(text, {"Warning: "});
 }
 
 // The block procedure that most tests compile, TRANSLATE MIXER.

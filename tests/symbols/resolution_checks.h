@@ -3,6 +3,8 @@
 // zeldump's listing of a compiled file.
 #pragma once
 
+#include "procedure_texts.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,17 +14,7 @@ namespace zel::test {
 // The lines of `text` that the Error, Warning and Fatal error reporters
 // wrote, in order, each with its line end.
 inline std::string MessageLines(const std::string &text) {
-    std::istringstream lines(text);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        for (const char *prefix : {"Error: ", "Warning: ", "Fatal error: "}) {
-            if (line.rfind(prefix, 0) == 0) {
-                kept += line + "\n";
-                break;
-            }
-        }
-    }
-    return kept;
+    return LinesStartingWith(text, {"Error: ", "Warning: ", "Fatal error: "});
 }
 
 // How many of `messages` are Errors: each one counts for the completion line.

@@ -1,5 +1,7 @@
 #include "zeldump_run.h"
 
+#include <sstream>
+
 namespace zel::test {
 
 namespace {
@@ -31,6 +33,21 @@ DumpedCompilation CompileAndDump(const std::string &source, const std::string &c
         compiled.dump = RunZeldump(directory, {compiledFile}).out;
     }
     return compiled;
+}
+
+std::string ListingSection(const std::string &dump, const std::string &title) {
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line) && line != title) {
+    }
+    if (line != title) {
+        return "<no " + title + " section in>\n" + dump;
+    }
+    std::string section = title + "\n";
+    while (std::getline(lines, line) && !line.empty()) {
+        section += line + "\n";
+    }
+    return section;
 }
 
 } // namespace zel::test

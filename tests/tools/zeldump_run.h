@@ -29,4 +29,10 @@ DumpedCompilation CompileAndDump(const std::string &source, const std::string &c
                                  const std::vector<std::string> &options = {},
                                  const std::string &catalogue = kSmallCatalogue);
 
+// One section of a zeldump listing ("Symbols", "Pseudocode" or "Heap"): its
+// title line and every line up to the blank line after it, each with its
+// line end. A listing without that section gives a text that says so and
+// shows the listing.
+std::string ListingSection(const std::string &dump, const std::string &title);
+
 } // namespace zel::test
