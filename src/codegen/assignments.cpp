@@ -59,9 +59,7 @@ void CompleteAssignment() {
     Emit(target.symbol);
     Emit(mode);
     if (element) {
-        for (std::int32_t index = 0; index < target.subscripts; ++index) {
-            RuntimePop(kIntegerType);
-        }
+        RuntimePopSubscripts(target.subscripts);
     }
     RuntimePop(value.type);
     PopRecords(2);

@@ -43,9 +43,7 @@ void CheckLoopVariable(const StackRecord &variable) {
     if (variable.kind != kScalar) {
         ReportError("Illegal FOR loop variable; must be a scalar variable");
         if (variable.kind == kElement) {
-            for (std::int32_t index = 0; index < variable.subscripts; ++index) {
-                RuntimePop(kIntegerType);
-            }
+            RuntimePopSubscripts(variable.subscripts);
         }
     } else if (variable.type != kIntegerType) {
         ReportError("FOR loop variable should be integer");

@@ -38,4 +38,10 @@ void RuntimePop(BaseType type) {
     --depth;
 }
 
+void RuntimePopSubscripts(std::int32_t count) {
+    for (std::int32_t index = 0; index < count; ++index) {
+        RuntimePop(kIntegerType);
+    }
+}
+
 } // namespace zel

@@ -17,5 +17,7 @@ extern std::int32_t runtimeDepth[kRuntimeCounterCount];
 void ResetRuntimeDepths();
 void RuntimePush(BaseType type);
 void RuntimePop(BaseType type);
+// Subscripts are integers; an instruction that takes them pops each.
+void RuntimePopSubscripts(std::int32_t count);
 
 } // namespace zel

@@ -9,16 +9,6 @@
 
 namespace zel {
 
-namespace {
-
-void PopSubscripts(std::int32_t count) {
-    for (std::int32_t index = 0; index < count; ++index) {
-        RuntimePop(kIntegerType);
-    }
-}
-
-} // namespace
-
 // The variable's record lies under the subscript just compiled.
 void CountSubscript() {
     PopRecords(1);
@@ -53,13 +43,13 @@ void LoadVariable() {
         Emit(OpcodeOf(qualified ? kRowLoadQualifiedScalar : kRowLoadScalar, variable.type));
     } else if (variable.kind == kElement) {
         Emit(OpcodeOf(qualified ? kRowLoadQualifiedElement : kRowLoadElement, variable.type));
-        PopSubscripts(variable.subscripts);
+        RuntimePopSubscripts(variable.subscripts);
     } else {
         return;
     }
     if (qualified) {
         Emit(variable.qualifier);
-        PopSubscripts(variable.qualifierSubscripts);
+        RuntimePopSubscripts(variable.qualifierSubscripts);
     }
     Emit(variable.symbol);
     RuntimePush(variable.type);
