@@ -1,5 +1,6 @@
 #include "scanner/keyword_table.h"
 
+#include "scanner/name_case.h"
 #include "scanner/token_codes.h"
 
 #include <cstring>
@@ -104,18 +105,6 @@ const KeywordEntry keywordTable[] = {
     {"XOR", token::XOR},
     {nullptr, 0},
 };
-
-namespace {
-
-void UpperCaseInPlace(char *text) {
-    for (char *character = text; *character != '\0'; ++character) {
-        if (*character >= 'a' && *character <= 'z') {
-            *character = static_cast<char>(*character - 'a' + 'A');
-        }
-    }
-}
-
-} // namespace
 
 // A linear search over whole strings: no two keyword texts are equal, so the
 // first match is the only one.

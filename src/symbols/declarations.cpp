@@ -3,6 +3,7 @@
 #include "codegen/compiler_stack.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "scanner/name_case.h"
 #include "symbols/port_connections.h"
 #include "symbols/procedure_state.h"
 #include "symbols/written_name.h"
@@ -73,7 +74,7 @@ std::int32_t DeclareVariable(char *name) {
         ReportError("Variable name %s is too long", name);
         return 1;
     }
-    UpperCaseName(name);
+    UpperCaseInPlace(name);
     ReportHiddenNames(name);
     const std::int32_t earlier = LookUpDeclaration(name);
     if (earlier >= 0) {

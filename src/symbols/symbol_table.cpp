@@ -3,7 +3,6 @@
 #include "driver/diagnostics.h"
 #include "driver/options.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace zel {
@@ -73,12 +72,6 @@ std::int32_t LookUpReference(const char *name, bool prefixed, TrxHandle record) 
         }
     }
     return -1;
-}
-
-void UpperCaseName(char *name) {
-    for (char *character = name; *character != '\0'; ++character) {
-        *character = static_cast<char>(std::toupper(static_cast<unsigned char>(*character)));
-    }
 }
 
 // An index beyond the table cannot come from the table's own routines; it is

@@ -74,10 +74,6 @@ std::int32_t LookUpDeclaration(const char *name);
 // '@' prefix in the current qualifier record, may mean; -1 when none.
 std::int32_t LookUpReference(const char *name, bool prefixed, TrxHandle record);
 
-// Names are compared byte for byte, so every routine that enters or looks
-// up a name turns it to upper case first, in place.
-void UpperCaseName(char *name);
-
 // How messages name a symbol: "<runtime>" for a name computed at run time.
 const char *SymbolName(std::int32_t index);
 

@@ -3,6 +3,7 @@
 #include "codegen/compiler_stack.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "scanner/name_case.h"
 #include "symbols/port_connections.h"
 #include "symbols/procedure_state.h"
 #include "symbols/symbol_table.h"
@@ -130,7 +131,7 @@ std::int32_t ResolveVariable(char *name, VAenvironment *environment, TrxHandle r
         ReportError("Variable name %s is too long", name);
         return 1;
     }
-    UpperCaseName(name);
+    UpperCaseInPlace(name);
     const std::int32_t known = LookUpReference(name, prefixed, record);
     if (known >= 0) {
         foundSymbolIndex = known;
