@@ -56,6 +56,9 @@ std::int32_t RemoveRecord(std::int32_t depth, RecordKind expectedKind);
 StackRecord &RecordAt(std::int32_t depth);
 inline StackRecord &TopRecord() { return RecordAt(0); }
 
+// A record for an operand or a name, unqualified and without subscripts.
+StackRecord OperandRecord(RecordKind kind, BaseType type, std::int32_t symbol, TrxHandle hostRecord);
+
 // Turns the top record into a computed value, counting an array named
 // without subscripts as the value it stands for.
 void MakeValue();

@@ -37,12 +37,7 @@ void PushConstant() {
     RuntimePush(currentConstantType);
     PushRecord(kConstant);
     StackRecord &constant = TopRecord();
-    constant.type = currentConstantType;
-    constant.symbol = -1;
-    constant.subscripts = 0;
-    constant.qualifier = -1;
-    constant.qualifierSubscripts = -1;
-    constant.hostRecord = 0;
+    constant = OperandRecord(kConstant, currentConstantType, -1, 0);
     constant.codeStart = pcodeTop + 1;
     EmitConstant(currentConstantType);
 }

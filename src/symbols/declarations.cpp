@@ -47,13 +47,7 @@ void ReportRepeatedDeclaration(const char *name, const SymbolEntry &earlier) {
 
 void PushDeclaredScalar(BaseType type, std::int32_t symbol) {
     PushRecord(kScalar);
-    StackRecord &declared = TopRecord();
-    declared.type = type;
-    declared.symbol = symbol;
-    declared.subscripts = 0;
-    declared.qualifier = -1;
-    declared.qualifierSubscripts = -1;
-    declared.hostRecord = 0;
+    TopRecord() = OperandRecord(kScalar, type, symbol, 0);
 }
 
 } // namespace

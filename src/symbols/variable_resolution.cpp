@@ -106,17 +106,6 @@ void EnterUndeclaredVariable(const char *name) {
     ReportWarning("Undeclared/unknown variable %s. Assumed scalar real.", name);
 }
 
-void MakeReference(StackRecord &reference, RecordKind kind, BaseType type, std::int32_t symbol,
-                   TrxHandle record) {
-    reference.kind = kind;
-    reference.type = type;
-    reference.symbol = symbol;
-    reference.subscripts = 0;
-    reference.hostRecord = record;
-    reference.qualifier = -1;
-    reference.qualifierSubscripts = -1;
-}
-
 } // namespace
 
 // While the '@' prefix is in use, only a prefixed name may reach the data
@@ -166,14 +155,14 @@ void ResolveNameOnTop() {
         TrxHandle symbolRecord = 0;
         if (ResolveVariable(name.data(), procedure.environment, procedure.currentQualifierRecord,
                             symbolRecord) != 0) {
-            MakeReference(top, kScalar, kUndeclaredType, -1, 0);
+            top = OperandRecord(kScalar, kUndeclaredType, -1, 0);
             return;
         }
         const SymbolEntry &symbol = symbolTable[foundSymbolIndex];
-        MakeReference(top, symbol.dimensions == 0 ? kScalar : kUnsubscriptedArray, symbol.baseType,
-                      foundSymbolIndex, symbolRecord);
+        top = OperandRecord(symbol.dimensions == 0 ? kScalar : kUnsubscriptedArray,
+                            symbol.baseType, foundSymbolIndex, symbolRecord);
     } else if (top.kind == kValue) {
-        MakeReference(top, kScalar, kRealType, -1, 0);
+        top = OperandRecord(kScalar, kRealType, -1, 0);
     }
 }
 
