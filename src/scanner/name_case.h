@@ -1,0 +1,17 @@
+// ZEL names are case-insensitive: the scanner turns them to upper case, and
+// every routine that enters or looks up a name in the symbol table does so
+// again, so that names compare byte for byte. Only ASCII letters change;
+// other bytes of a quoted name stay as written.
+#pragma once
+
+namespace zel {
+
+inline void UpperCaseInPlace(char *text) {
+    for (char *character = text; *character != '\0'; ++character) {
+        if (*character >= 'a' && *character <= 'z') {
+            *character = static_cast<char>(*character - 'a' + 'A');
+        }
+    }
+}
+
+} // namespace zel
