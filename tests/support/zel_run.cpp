@@ -21,6 +21,14 @@ STREAM WORK
 END
 )";
 
+const char kHeatAndWorkStreams[] = R"(STREAM HEAT
+  VAR DUTY REAL
+END
+STREAM WORK
+  VAR POWER REAL
+END
+)";
+
 const char kEmptySourceReport[] = "\nparse error at line 1\nZEL compilation failed.";
 
 ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments) {

@@ -12,6 +12,10 @@ namespace zel::test {
 // A small catalogue of record definitions that reads without a bad line.
 extern const char kSmallCatalogue[];
 
+// The heat and work stream types that every block procedure needs besides
+// MATERIAL, for catalogues that define blocks of their own.
+extern const char kHeatAndWorkStreams[];
+
 // What a named source without a procedure prints: the syntax error at its
 // end and the failed parse. The driver's tests compile such sources, since
 // they are about files, not procedures.

@@ -18,7 +18,7 @@ namespace {
 // MIXER 2, HEAT 3, WORK 4. The stream comes first so that the block's
 // handle is not simply the first number. ODD3, ODD7 and ODDM have type codes
 // that name no base type.
-const char kCatalogue[] = R"(STREAM MATERIAL
+const std::string kCatalogue = std::string(R"(STREAM MATERIAL
   VAR TEMP REAL
   VAR FLOW REAL 1
 END
@@ -32,13 +32,7 @@ BLOCK MIXER
   VAR ODDM     -1
   IN  F MATERIAL 1
 END
-STREAM HEAT
-  VAR DUTY REAL
-END
-STREAM WORK
-  VAR POWER REAL
-END
-)";
+)") + kHeatAndWorkStreams;
 
 constexpr std::size_t kBlockPredefined = 3;
 

@@ -23,7 +23,7 @@ namespace {
 // kind in both directions, with and without subscripts; its variable
 // OUTPORT_S has the name of a port connection variable. ODD's ports have
 // stream kinds that are no stream type.
-const char kCatalogue[] = R"(STREAM MATERIAL
+const std::string kCatalogue = std::string(R"(STREAM MATERIAL
   VAR TEMP REAL
 END
 BLOCK MIXER
@@ -38,13 +38,7 @@ BLOCK MIXER
   OUT G   HEAT 1
   OUT S   WORK
 END
-STREAM HEAT
-  VAR DUTY REAL
-END
-STREAM WORK
-  VAR POWER REAL
-END
-BLOCK ODD
+)") + kHeatAndWorkStreams + R"(BLOCK ODD
   IN X 7
   IN Z 0
   IN H 4
