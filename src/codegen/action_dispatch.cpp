@@ -8,15 +8,19 @@
 #include "codegen/lists.h"
 #include "codegen/messages.h"
 #include "codegen/operators.h"
+#include "codegen/query_functions.h"
 #include "codegen/run_time_statements.h"
 #include "codegen/text_blocks.h"
+#include "codegen/variable_functions.h"
 #include "codegen/variable_references.h"
 #include "driver/current_files.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "output/encrypt_section.h"
 #include "output/procedure_end.h"
 #include "symbols/declarations.h"
 #include "symbols/procedure_start.h"
+#include "symbols/qualifiers.h"
 #include "symbols/variable_resolution.h"
 
 #include <array>
@@ -31,10 +35,6 @@ std::int32_t integer_argument = 0;
 namespace {
 
 using ActionBehaviour = void (*)();
-
-// Code generation for an action whose behaviour is still to be written: the
-// action is known, so it is not reported, and it generates nothing.
-void NotBuiltYet() {}
 
 void BeginBlockProcedure() { BeginProcedure(ProcedureKind::Block); }
 void BeginFeedStreamProcedure() { BeginProcedure(ProcedureKind::FeedStream); }
@@ -141,18 +141,55 @@ constexpr ActionEntry kActionTable[] = {
     {376, BeginConnectionStreamProcedure},
     {333, BeginReactionsProcedure},
     {90, EndProcedure},
-    // Built-in functions, qualifiers and ENCRYPT sections
-    {93, NotBuiltYet}, {101, NotBuiltYet}, {102, NotBuiltYet}, {105, NotBuiltYet},
-    {106, NotBuiltYet}, {107, NotBuiltYet}, {108, NotBuiltYet}, {109, NotBuiltYet},
-    {111, NotBuiltYet}, {112, NotBuiltYet}, {113, NotBuiltYet}, {114, NotBuiltYet},
-    {115, NotBuiltYet}, {116, NotBuiltYet}, {117, NotBuiltYet}, {118, NotBuiltYet},
-    {119, NotBuiltYet}, {151, NotBuiltYet}, {310, NotBuiltYet}, {311, NotBuiltYet},
-    {320, NotBuiltYet}, {335, NotBuiltYet}, {346, NotBuiltYet}, {347, NotBuiltYet},
-    {348, NotBuiltYet}, {354, NotBuiltYet}, {356, NotBuiltYet}, {357, NotBuiltYet},
-    {358, NotBuiltYet}, {359, NotBuiltYet}, {361, NotBuiltYet}, {362, NotBuiltYet},
-    {363, NotBuiltYet}, {370, NotBuiltYet}, {373, NotBuiltYet}, {374, NotBuiltYet},
-    {380, NotBuiltYet}, {381, NotBuiltYet}, {382, NotBuiltYet}, {383, NotBuiltYet},
-    {384, NotBuiltYet}, {385, NotBuiltYet}, {386, NotBuiltYet}, {387, NotBuiltYet},
+    // Qualifiers
+    {357, BeginQualifierDeclaration},
+    {358, AddQualifierPathText},
+    {359, EndQualifierPath},
+    {310, BeginQualifiedReference},
+    {311, EndQualifiedReference},
+    // Built-in functions through the operator table
+    {106, CompileUnaryOperator<kRowAbs>},
+    {107, CompileUnaryOperator<kRowSqrt>},
+    {108, CompileUnaryOperator<kRowExp>},
+    {109, CompileUnaryOperator<kRowLog>},
+    {111, CompileUnaryOperator<kRowSin>},
+    {112, CompileUnaryOperator<kRowCos>},
+    {113, CompileUnaryOperator<kRowTan>},
+    {114, CompileUnaryOperator<kRowAsin>},
+    {115, CompileUnaryOperator<kRowAcos>},
+    {116, CompileUnaryOperator<kRowAtan>},
+    {117, CompileUnaryOperator<kRowSinh>},
+    {118, CompileUnaryOperator<kRowCosh>},
+    {119, CompileUnaryOperator<kRowTanh>},
+    {101, CompileUnaryOperator<kRowInt>},
+    {102, CompileUnaryOperator<kRowFloat>},
+    {105, CompileUnaryOperator<kRowChar>},
+    {382, CompileUnaryOperator<kRowKvbGetIval>},
+    {383, CompileUnaryOperator<kRowKvbGetRval>},
+    {386, CompileBinaryOperator<kRowKvbGetChild>},
+    {387, CompileBinaryOperator<kRowKvbIsChild>},
+    {384, RefuseKvbGetCval},
+    {385, RefuseKvbNelem},
+    // Built-in functions of a variable
+    {93, CompileNelem},
+    {151, CompileDefined},
+    {354, CompileLabelId},
+    {356, CompileGetBasis},
+    {381, CompileGetBasisType},
+    {370, CompileStreamId},
+    {373, CompileGetConBlk},
+    {374, CompileGetConType},
+    {380, CompileZelRxnid},
+    // Built-in functions that ask the run time
+    {346, CompileZelWater},
+    {347, CompileZelUomset},
+    {348, CompileZelCompno},
+    {320, CompileListQueryOf<kOpZelStype, ArgumentTypes::Listed>},
+    {335, CompileListQueryOf<kOpUser, ArgumentTypes::Listed>},
+    {361, CompileListQueryOf<kOpObjType, ArgumentTypes::Unlisted>},
+    // ENCRYPT sections
+    {362, BeginEncryptSection},
+    {363, EndEncryptSection},
 };
 
 // Action numbers run from 0 to 387; a direct index keeps the dispatch of

@@ -6,6 +6,8 @@
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
 #include "driver/diagnostics.h"
+#include "output/encrypt_section.h"
+#include "output/text_scrambling.h"
 
 #include <cstring>
 
@@ -18,11 +20,16 @@ constexpr std::size_t kTextRunCapacity = 80;
 
 } // namespace
 
-// A run that is too long is reported but stored whole.
+// A run that is too long is reported but stored whole, unless it is
+// scrambled, which cuts it to the width.
 void EmitTextRun() {
-    const char *text = text_argument != nullptr ? text_argument : "";
+    char empty[] = "";
+    char *text = text_argument != nullptr ? text_argument : empty;
     if (std::strlen(text) > kTextRunCapacity) {
         ReportError("Text string exceeds maximum 80 characters in length");
+    }
+    if (encryptSectionFlag != 0) {
+        Scramble(text);
     }
     Emit(kOpTextLine);
     EmitHeapString(text);

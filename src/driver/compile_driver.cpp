@@ -9,12 +9,14 @@
 #include "driver/source_search.h"
 #include "driver/usage.h"
 #include "host/scratch_workspace.h"
+#include "output/scrambling_keys.h"
 #include "parser/parse.h"
 #include "scanner/token_codes.h"
 #include "scanner/token_texts.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace zel {
 namespace {
@@ -101,6 +103,13 @@ int RunCompilerCall(int argc, char **argv) {
     }
     if (!call.fileNameSeen && !call.allFilesSeen) {
         ExitWithUsage();
+    }
+    // A key file that cannot serve would give files the run time cannot
+    // read, so nothing is compiled with it.
+    const std::string keyProblem = LoadScramblingKeys();
+    if (!keyProblem.empty()) {
+        std::fprintf(stderr, "%s\n", keyProblem.c_str());
+        return 1;
     }
     InitialiseCompiler();
     if (call.allFilesSeen) {
