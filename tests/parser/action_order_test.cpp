@@ -17,25 +17,14 @@
 namespace zel::test {
 namespace {
 
-// The action lines of a log, with the warnings their actions print, without
-// the token trace around them.
+// The action lines of a log, with the warnings and Errors their actions
+// print, without the token trace around them.
 std::string ActionLinesOf(const std::string &log) {
     std::istringstream lines(log);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("Action number: ") || line.starts_with("Warning: ")) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
-}
-
-// The action lines of a log alone.
-std::string ActionNumberLinesOf(const std::string &log) {
-    std::istringstream lines(log);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("Action number: ")) {
+        if (line.starts_with("Action number: ") || line.starts_with("Warning: ") ||
+            line.starts_with("Error: ")) {
             kept += line + "\n";
         }
     }
@@ -133,39 +122,57 @@ TEST(ActionOrderTest, EachStatementRunsTheActionsOfItsRulesInOrder) {
     }
 }
 
-// Built-in functions and qualifier declarations generate no code yet, and
-// their statements can leave the compiler stack in a state that ends the
-// process. Only the order of the calls is compared, up to the statement's
-// last action.
+// What -d prints on standard output for a procedure whose statements report
+// `errors` Errors: as for a clean one, but nothing is saved.
+std::string FailedProcedureDebugOut(const std::string &name, const Actions &header,
+                                    const Actions &statements, int errors) {
+    return ActionTrace(header) + ProcedureNameLine(name) +
+           ActionTrace(Join({statements, kProcedureEnd})) + CompletionLine(errors, name);
+}
+
+// Built-in functions and qualifier declarations run the actions of their
+// rules like any other statement. The small catalogue has no record at the
+// path PATH, SUB: the path's action reports it, and that procedure is not
+// saved.
 TEST(ActionOrderTest, FunctionsAndQualifierDeclarationsRunTheActionsOfTheirRulesInOrder) {
+    const std::string noSuchPath =
+        "Error: Path \"PATH , SUB\" does not exist. Qualifier not valid.\n";
     struct Case {
         const char *why;
         std::string statement;
         Actions actions;
+        int errors;
+        SavedSizes sizes; // when there are no errors
     };
     const Case cases[] = {
         {"an empty argument list has its own action before the call's", "BLOCKID = USER()",
-         Join({Target(kResolveKnown), {54, 335, 66}})},
+         Join({Target(kResolveKnown), {54, 335, 66}}), 0, {3, 5, 0}},
         {"a function without arguments runs its action only", "PDRIVEN = ZEL_WATER()",
-         Join({Target(kResolveKnown), {346, 66}})},
+         Join({Target(kResolveKnown), {346, 66}}), 0, {3, 4, 0}},
         {"a qualifier path, a plain variable and a dimensioned one",
          "QUALIFIER \"PATH\", \"SUB\" P, Q(3)",
          // The variables are plain identifiers (303, 25), declared (75) and
          // closed (84); the dimension is an integer operand (24), counted (74).
-         Join({{357, 303, 358, 303, 358, 359},
+         Join({{357, 303, 358, 303, 358, {359, noSuchPath}},
                {303, 25, 75, 84},
                {303, 25, 75},
                kIntegerConstant,
-               {24, 74, 84}})},
+               {24, 74, 84}}),
+         1,
+         {}},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.why);
         Compilation compilation =
             CompileSource("TRANSLATE MIXER\n" + each.statement + "\n", {"-d"});
+        EXPECT_EQ(compilation.result.out,
+                  each.errors == 0
+                      ? CleanProcedureDebugOut("MIXER", kBlockHeader, each.actions, each.sizes)
+                      : FailedProcedureDebugOut("MIXER", kBlockHeader, each.actions, each.errors));
+        EXPECT_EQ(compilation.result.exitCode, each.errors == 0 ? 0 : 1);
         EXPECT_EQ(compilation.result.err, "");
-        EXPECT_TRUE(ActionNumberLinesOf(compilation.log)
-                        .starts_with(ActionTrace(Join({kBlockHeader, each.actions}))))
-            << compilation.log;
+        EXPECT_EQ(ActionLinesOf(compilation.log),
+                  ActionTrace(Join({kBlockHeader, each.actions, kProcedureEnd})));
     }
 }
 
