@@ -1,13 +1,15 @@
 // The bundled example flowsheet, compiled the way a user compiles it: `zel -a`
 // in a copy of examples/. Its record definitions read without a bad line, the
 // run sets up and closes the workspace, every procedure compiles without an
-// Error or a Warning into a file of its own, and the heater's compiled file
-// holds exactly the code its source describes.
+// Error or a Warning into a file of its own, the heater's compiled file holds
+// exactly the code its source describes, and the other files hold the code of
+// their qualifiers, built-in functions and ENCRYPT section.
 #include "zel_run.h"
 #include "zeldump_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,6 +58,71 @@ bool StartsWith(const std::string &text, const std::string &prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The rows of a zeldump listing's section after its title and `headLines`
+// lines of column heads, each as `format` gives it.
+std::vector<std::string> RowsOf(const std::string &dump, const std::string &title,
+                                std::size_t headLines,
+                                std::string (*format)(const std::string &line)) {
+    const std::vector<std::string> lines = LinesOf(ListingSection(dump, title));
+    std::vector<std::string> rows;
+    for (std::size_t i = 1 + headLines; i < lines.size(); ++i) {
+        rows.push_back(format(lines[i]));
+    }
+    return rows;
+}
+
+std::string FirstField(const std::string &line) {
+    std::istringstream fields(line);
+    std::string field;
+    fields >> field;
+    return field;
+}
+
+// Where each heap text starts; the Heap section has no column heads.
+std::vector<std::string> HeapStartsOf(const std::string &dump) {
+    return RowsOf(dump, "Heap", 0, FirstField);
+}
+
+// A symbol row with its columns one blank apart: "15 COMPS qualifier qualifier 0 12".
+std::string SymbolRow(const std::string &line) {
+    std::istringstream fields(line);
+    std::string row;
+    for (std::string field; fields >> field;) {
+        row += (row.empty() ? "" : " ") + field;
+    }
+    return row;
+}
+
+// An instruction without its word index and source line, which depend on
+// everything before it: "LOADQ.I 15 (COMPS), 18 (NCOMP)". Its operands stay as
+// listed, blanks inside texts included.
+std::string InstructionRow(const std::string &line) {
+    std::istringstream fields(line);
+    std::string index;
+    std::string sourceLine;
+    std::string opcode;
+    std::string operands;
+    fields >> index >> sourceLine >> opcode;
+    std::getline(fields >> std::ws, operands);
+    return operands.empty() ? opcode : opcode + " " + operands;
+}
+
+std::vector<std::string> InstructionsOf(const std::string &dump) {
+    return RowsOf(dump, "Pseudocode", 1, InstructionRow);
+}
+
+bool HoldsRun(const std::vector<std::string> &rows, const std::vector<std::string> &run) {
+    return std::search(rows.begin(), rows.end(), run.begin(), run.end()) != rows.end();
+}
+
+// The heap index and the quoted text of a TEXT instruction's operands.
+std::string HeapIndexOf(const std::string &textInstruction) {
+    return textInstruction.substr(5, textInstruction.find(' ', 5) - 5);
+}
+std::string QuotedTextOf(const std::string &textInstruction) {
+    return textInstruction.substr(textInstruction.find(' ', 5) + 1);
+}
+
 TEST_F(ExamplesTest, TheRunReadsTheRecordDefinitionsAndClosesTheWorkspace) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exitCode, 0) << result.out;
@@ -99,177 +166,193 @@ TEST_F(ExamplesTest, EveryProcedureCompilesWithoutErrorOrWarningIntoItsOwnFile) 
 }
 
 // heater.zel, word by word. Its symbols: the three predefined names of a block
-// procedure, the four declared reals from 3, then the ELVOR variables of the
-// block HEATER (record 3, the third definition of RECDEF.qzr) and the port
-// connection variables INPORT_Q (HEAT, record 7) and OUTPORT_P (MATERIAL,
-// record 6) in the order of their first use. The character constants that
-// identifiers were first pushed as are taken back, so the heap holds only the
-// strings and text runs. Assignments and messages carry the line of their
-// head; a word emitted once the token after an expression or a name has been
-// read carries that token's line, as the controller's statements show.
+// procedure, the five declared reals from 3, then, in the order of their first
+// use, the port connection variable INPORT_F (MATERIAL, record 6) with the
+// stream variables read through it (record 6), the ELVOR variables of the
+// block HEATER (record 3, the third definition of RECDEF.qzr), PRES a second
+// time for INPORT_F.@PRES since a qualified name is looked up in the stream's
+// record, INPORT_Q (HEAT, record 7) with its DUTY, and OUTPORT_P. A qualified
+// load names the qualifier before the variable; DEFINED of a qualified scalar
+// and STREAMID of a port take the symbols, not loaded values. The character
+// constants that identifiers were first pushed as are taken back, so the heap
+// holds only the strings and text runs. Assignments and messages carry the
+// line of their head; a word emitted once the token after an expression or a
+// name has been read carries that token's line, as the controller's
+// statements show.
 TEST_F(ExamplesTest, TheHeaterCompilesToTheCodeItsSourceDescribes) {
     ASSERT_TRUE(directory.exists("heater.tbl")) << result.out;
     const ChildResult dump = RunZeldump(directory, {"heater.tbl"});
     EXPECT_EQ(dump.err, "");
     EXPECT_EQ(dump.exitCode, 0);
-    EXPECT_EQ(dump.out, R"(heater.tbl: 21 symbols, 232 pseudocode words, 316 heap bytes
+    EXPECT_EQ(dump.out, R"(heater.tbl: 23 symbols, 256 pseudocode words, 315 heap bytes
 
 Symbols
 index  name         kind       type       dims  record
     0  BLOCKID      procedure  character     0       0
     1  LONGBLOCKID  procedure  character     0       0
     2  PDRIVEN      procedure  integer       0       0
-    3  QREQ         procedure  real          0       0
-    4  DT1          procedure  real          0       0
-    5  DT2          procedure  real          0       0
-    6  DTMEAN       procedure  real          0       0
-    7  FLOWIN       ELVOR      real          0       3
-    8  CPIN         ELVOR      real          0       3
-    9  TOUT         ELVOR      real          0       3
-   10  TIN          ELVOR      real          0       3
-   11  DUTY         ELVOR      real          0       3
-   12  PRES         ELVOR      real          0       3
-   13  PIN          ELVOR      real          0       3
-   14  TUTIL        ELVOR      real          0       3
-   15  UA           ELVOR      real          0       3
-   16  UCOEF        ELVOR      real          0       3
-   17  AREA         ELVOR      real          0       3
-   18  INPORT_Q     port       character     0       7
-   19  QDUTY        ELVOR      real          0       3
-   20  OUTPORT_P    port       character     0       6
+    3  TIN          procedure  real          0       0
+    4  QREQ         procedure  real          0       0
+    5  DT1          procedure  real          0       0
+    6  DT2          procedure  real          0       0
+    7  LMTD         procedure  real          0       0
+    8  INPORT_F     port       character     0       6
+    9  TEMP         ELVOR      real          0       6
+   10  MOLEFLOW     ELVOR      real          0       6
+   11  CP           ELVOR      real          0       6
+   12  TOUT         ELVOR      real          0       3
+   13  DUTY         ELVOR      real          0       3
+   14  PRES         ELVOR      real          0       3
+   15  PRES         ELVOR      real          0       6
+   16  TUTIL        ELVOR      real          0       3
+   17  UA           ELVOR      real          0       3
+   18  UCOEF        ELVOR      real          0       3
+   19  AREA         ELVOR      real          0       3
+   20  INPORT_Q     port       character     0       7
+   21  DUTY         ELVOR      real          0       7
+   22  OUTPORT_P    port       character     0       6
 
 Pseudocode
 index  line  opcode           operands
-    0    13  LOAD.R           7 (FLOWIN)
-    2    13  LOAD.R           8 (CPIN)
-    4    13  MUL.R
-    5    13  LOAD.R           9 (TOUT)
-    7    13  LOAD.R           10 (TIN)
-    9    13  SUB.R
-   10    13  MUL.R
-   11    13  PUSH.R           3600
-   14    13  DIV.R
-   15    13  STORE.R          3 (QREQ), mode 0
-   18    14  PUSH.C           0 "DUTY"
-   20    14  LOAD.R           3 (QREQ)
-   22    14  STORE.R          11 (DUTY), mode -1
-   25    16  LOAD.R           12 (PRES)
-   27    16  PUSH.R           0
-   30    16  LE.R
-   31    16  JUMPF            +5 -> 38
-   33    17  LOAD.R           13 (PIN)
-   35    17  STORE.R          12 (PRES), mode 0
-   38    20  LOAD.R           3 (QREQ)
-   40    20  PUSH.R           0
-   43    20  LT.R
-   44    20  JUMPF            +20 -> 66
-   46    21  PUSH.C           5 "Heater set point is below the inlet temperature"
-   48    21  MESSAGE          2 (WARNING)
-   50    22  TEXT             53 "Block "
-   52    22  LOAD.C           0 (BLOCKID)
-   54    22  TEXTVALUE
-   55    22  TEXT             60 " would remove "
-   57    22  LOAD.R           3 (QREQ)
-   59    22  NEG.R
-   60    22  R2C
-   61    22  TEXTVALUE
-   62    22  TEXT             75 " kW; check TOUT"
-   64    23  JUMP             +106 -> 172
-   66    24  LOAD.R           14 (TUTIL)
-   68    24  LOAD.R           10 (TIN)
-   70    24  SUB.R
-   71    24  STORE.R          4 (DT1), mode 0
-   74    25  LOAD.R           14 (TUTIL)
-   76    25  LOAD.R           9 (TOUT)
-   78    25  SUB.R
-   79    25  STORE.R          5 (DT2), mode 0
-   82    26  LOAD.R           5 (DT2)
-   84    26  PUSH.R           0
-   87    26  LE.R
-   88    26  JUMPF            +25 -> 115
-   90    27  PUSH.C           91 "Heating utility is colder than the heater outlet"
-   92    27  MESSAGE          3 (ERROR)
-   94    28  TEXT             140 "Utility at "
-   96    28  LOAD.R           14 (TUTIL)
-   98    28  R2C
-   99    28  TEXTVALUE
-  100    28  TEXT             152 " K cannot heat block "
-  102    28  LOAD.C           0 (BLOCKID)
-  104    28  TEXTVALUE
-  105    28  TEXT             174 " to "
-  107    28  LOAD.R           9 (TOUT)
-  109    28  R2C
-  110    28  TEXTVALUE
-  111    28  TEXT             179 " K"
-  113    29  JUMP             +57 -> 172
-  115    32  LOAD.R           4 (DT1)
-  117    32  LOAD.R           5 (DT2)
-  119    32  MUL.R
-  120    32  LOAD.R           4 (DT1)
-  122    32  LOAD.R           5 (DT2)
-  124    32  ADD.R
-  125    32  MUL.R
-  126    32  PUSH.R           2
-  129    32  DIV.R
-  130    32  PUSH.R           1
-  133    32  PUSH.R           3
-  136    32  DIV.R
-  137    32  POW.R
-  138    32  STORE.R          6 (DTMEAN), mode 0
-  141    33  LOAD.R           3 (QREQ)
-  143    33  LOAD.R           6 (DTMEAN)
-  145    33  DIV.R
-  146    33  STORE.R          15 (UA), mode 0
-  149    34  LOAD.R           16 (UCOEF)
-  151    34  PUSH.R           0
-  154    34  GT.R
-  155    34  NOT
-  156    34  JUMPF            +6 -> 164
-  158    35  PUSH.C           182 "No heat transfer coefficient: area not calculated"
-  160    35  MESSAGE          2 (WARNING)
-  162    36  JUMP             +8 -> 172
-  164    37  LOAD.R           15 (UA)
-  166    37  LOAD.R           16 (UCOEF)
-  168    37  DIV.R
-  169    37  STORE.R          17 (AREA), mode 0
-  172    43  LOAD.C           18 (INPORT_Q)
-  174    43  PUSH.C           232 ""
-  176    43  NE.C
-  177    43  JUMPF            +30 -> 209
-  179    44  LOAD.R           19 (QDUTY)
-  181    44  LOAD.R           3 (QREQ)
-  183    44  LT.R
-  184    44  JUMPF            +23 -> 209
-  186    45  PUSH.C           233 "Heat stream too small for the heater"
-  188    45  MESSAGE          2 (WARNING)
-  190    46  TEXT             270 "Stream "
-  192    46  LOAD.C           18 (INPORT_Q)
-  194    46  TEXTVALUE
-  195    46  TEXT             278 " gives "
-  197    46  LOAD.R           19 (QDUTY)
-  199    46  R2C
-  200    46  TEXTVALUE
-  201    46  TEXT             286 " kW of "
-  203    46  LOAD.R           3 (QREQ)
-  205    46  R2C
-  206    46  TEXTVALUE
-  207    46  TEXT             294 " kW"
-  209    51  BEGINCONTROLLER
-  210    52  PUSH.C           298 "TC_"
-  212    53  LOAD.C           0 (BLOCKID)
-  214    53  CONCAT
-  215    53  NAME
-  216    53  PUSH.C           302 "PID"
-  218    54  MODEL
-  219    54  PUSH.C           306 "TOUT"
-  221    55  LOAD.C           20 (OUTPORT_P)
-  223    55  VIA
-  224    55  MEASURE
-  225    55  PUSH.C           311 "DUTY"
-  227    56  LOAD.C           18 (INPORT_Q)
-  229    56  VIA
-  230    56  MANIPULATE
-  231    56  ENDCONTROLLER
+    0    13  LOADQ.R          8 (INPORT_F), 9 (TEMP)
+    3    13  STORE.R          3 (TIN), mode 0
+    6    15  LOADQ.R          8 (INPORT_F), 10 (MOLEFLOW)
+    9    15  LOADQ.R          8 (INPORT_F), 11 (CP)
+   12    15  MUL.R
+   13    15  LOAD.R           12 (TOUT)
+   15    15  LOAD.R           3 (TIN)
+   17    15  SUB.R
+   18    15  MUL.R
+   19    15  PUSH.R           3600
+   22    15  DIV.R
+   23    15  STORE.R          4 (QREQ), mode 0
+   26    16  PUSH.C           0 "DUTY"
+   28    16  LOAD.R           4 (QREQ)
+   30    16  STORE.R          13 (DUTY), mode -1
+   33    18  LOAD.R           14 (PRES)
+   35    18  PUSH.R           0
+   38    18  LE.R
+   39    18  JUMPF            +6 -> 47
+   41    19  LOADQ.R          8 (INPORT_F), 15 (PRES)
+   44    19  STORE.R          14 (PRES), mode 0
+   47    22  LOAD.R           4 (QREQ)
+   49    22  PUSH.R           0
+   52    22  LT.R
+   53    22  JUMPF            +20 -> 75
+   55    23  PUSH.C           5 "Heater set point is below the inlet temperature"
+   57    23  MESSAGE          2 (WARNING)
+   59    24  TEXT             53 "Block "
+   61    24  LOAD.C           0 (BLOCKID)
+   63    24  TEXTVALUE
+   64    24  TEXT             60 " would remove "
+   66    24  LOAD.R           4 (QREQ)
+   68    24  ABS.R
+   69    24  R2C
+   70    24  TEXTVALUE
+   71    24  TEXT             75 " kW; check TOUT"
+   73    25  JUMP             +121 -> 196
+   75    26  LOAD.R           16 (TUTIL)
+   77    26  LOAD.R           3 (TIN)
+   79    26  SUB.R
+   80    26  STORE.R          5 (DT1), mode 0
+   83    27  LOAD.R           16 (TUTIL)
+   85    27  LOAD.R           12 (TOUT)
+   87    27  SUB.R
+   88    27  STORE.R          6 (DT2), mode 0
+   91    28  LOAD.R           6 (DT2)
+   93    28  PUSH.R           0
+   96    28  LE.R
+   97    28  JUMPF            +25 -> 124
+   99    29  PUSH.C           91 "Heating utility is colder than the heater outlet"
+  101    29  MESSAGE          3 (ERROR)
+  103    30  TEXT             140 "Utility at "
+  105    30  LOAD.R           16 (TUTIL)
+  107    30  R2C
+  108    30  TEXTVALUE
+  109    30  TEXT             152 " K cannot heat block "
+  111    30  LOAD.C           0 (BLOCKID)
+  113    30  TEXTVALUE
+  114    30  TEXT             174 " to "
+  116    30  LOAD.R           12 (TOUT)
+  118    30  R2C
+  119    30  TEXTVALUE
+  120    30  TEXT             179 " K"
+  122    31  JUMP             +72 -> 196
+  124    34  LOAD.R           5 (DT1)
+  126    34  LOAD.R           6 (DT2)
+  128    34  SUB.R
+  129    34  ABS.R
+  130    34  PUSH.R           0.01
+  133    34  LT.R
+  134    34  JUMPF            +14 -> 150
+  136    35  LOAD.R           5 (DT1)
+  138    35  LOAD.R           6 (DT2)
+  140    35  ADD.R
+  141    35  PUSH.R           2
+  144    35  DIV.R
+  145    35  STORE.R          7 (LMTD), mode 0
+  148    36  JUMP             +15 -> 165
+  150    37  LOAD.R           5 (DT1)
+  152    37  LOAD.R           6 (DT2)
+  154    37  SUB.R
+  155    37  LOAD.R           5 (DT1)
+  157    37  LOAD.R           6 (DT2)
+  159    37  DIV.R
+  160    37  LOG
+  161    37  DIV.R
+  162    37  STORE.R          7 (LMTD), mode 0
+  165    39  LOAD.R           4 (QREQ)
+  167    39  LOAD.R           7 (LMTD)
+  169    39  DIV.R
+  170    39  STORE.R          17 (UA), mode 0
+  173    40  LOAD.R           18 (UCOEF)
+  175    40  PUSH.R           0
+  178    40  GT.R
+  179    40  NOT
+  180    40  JUMPF            +6 -> 188
+  182    41  PUSH.C           182 "No heat transfer coefficient: area not calculated"
+  184    41  MESSAGE          2 (WARNING)
+  186    42  JUMP             +8 -> 196
+  188    43  LOAD.R           17 (UA)
+  190    43  LOAD.R           18 (UCOEF)
+  192    43  DIV.R
+  193    43  STORE.R          19 (AREA), mode 0
+  196    49  DEFINEDQ         20 (INPORT_Q), 21 (DUTY)
+  199    49  JUMPF            +32 -> 233
+  201    50  LOADQ.R          20 (INPORT_Q), 21 (DUTY)
+  204    50  LOAD.R           4 (QREQ)
+  206    50  LT.R
+  207    50  JUMPF            +24 -> 233
+  209    51  PUSH.C           232 "Heat stream too small for the heater"
+  211    51  MESSAGE          2 (WARNING)
+  213    52  TEXT             269 "Stream "
+  215    52  STREAMID         20 (INPORT_Q)
+  217    52  TEXTVALUE
+  218    52  TEXT             277 " gives "
+  220    52  LOADQ.R          20 (INPORT_Q), 21 (DUTY)
+  223    52  R2C
+  224    52  TEXTVALUE
+  225    52  TEXT             285 " kW of "
+  227    52  LOAD.R           4 (QREQ)
+  229    52  R2C
+  230    52  TEXTVALUE
+  231    52  TEXT             293 " kW"
+  233    57  BEGINCONTROLLER
+  234    58  PUSH.C           297 "TC_"
+  236    59  LOAD.C           0 (BLOCKID)
+  238    59  CONCAT
+  239    59  NAME
+  240    59  PUSH.C           301 "PID"
+  242    60  MODEL
+  243    60  PUSH.C           305 "TOUT"
+  245    61  LOAD.C           22 (OUTPORT_P)
+  247    61  VIA
+  248    61  MEASURE
+  249    61  PUSH.C           310 "DUTY"
+  251    62  LOAD.C           20 (INPORT_Q)
+  253    62  VIA
+  254    62  MANIPULATE
+  255    62  ENDCONTROLLER
 
 Heap
     0  "DUTY"
@@ -283,17 +366,212 @@ Heap
   174  " to "
   179  " K"
   182  "No heat transfer coefficient: area not calculated"
-  232  ""
-  233  "Heat stream too small for the heater"
-  270  "Stream "
-  278  " gives "
-  286  " kW of "
-  294  " kW"
-  298  "TC_"
-  302  "PID"
-  306  "TOUT"
-  311  "DUTY"
+  232  "Heat stream too small for the heater"
+  269  "Stream "
+  277  " gives "
+  285  " kW of "
+  293  " kW"
+  297  "TC_"
+  301  "PID"
+  305  "TOUT"
+  310  "DUTY"
 )");
+}
+
+// What a compiled file must hold for one use of a qualifier or a built-in
+// function: symbol rows, and a run of consecutive instructions.
+struct CompiledUse {
+    const char *file;
+    const char *use;
+    std::vector<std::string> symbols;
+    std::vector<std::string> instructions;
+};
+
+// The symbol indices follow from each source as the heater's do: predefined
+// names, declared names, then every other name at its first use. A qualifier
+// is a symbol of its own whose record is the one its path leads to (12 TOP
+// COMPONENTS, 13 TOP PROPERTIES WATER), and a variable reached through a
+// qualifier or a port connection variable belongs to that record, so a name
+// used both ways is two symbols. Subscripts are evaluated in source order, the
+// qualifier's before the variable's, and the functions of a variable take its
+// symbol after them.
+const std::vector<CompiledUse> kCompiledUses = {
+    {"mixer.tbl", "a qualified scalar is loaded with its qualifier",
+     {"15 COMPS qualifier qualifier 0 12", "18 NCOMP ELVOR integer 0 12"},
+     {"LOADQ.I 15 (COMPS), 18 (NCOMP)", "STORE.I 6 (NC), mode 0"}},
+    {"mixer.tbl", "NELEM of a port connection variable with a subscript, dimension 1",
+     {"16 INPORT_F port character 1 6"},
+     {"PUSH.I 1", "NELEM 16 (INPORT_F)", "STORE.I 5 (NFEED), mode 0"}},
+    {"mixer.tbl", "a stream's array element read through the subscripted port",
+     {"19 COMPOUT ELVOR real 1 1", "21 FLOW ELVOR real 1 6"},
+     {"LOAD.I 4 (J)", "LOAD.I 4 (J)", "LOADE.R 19 (COMPOUT)", "LOAD.I 3 (I)", "LOAD.I 4 (J)",
+      "LOADQE.R 16 (INPORT_F), 21 (FLOW)", "ADD.R", "STOREE.R 19 (COMPOUT), mode 0"}},
+    {"mixer.tbl", "DEFINED of a qualified scalar",
+     {"25 INPORT_Q port character 0 7", "26 DUTY ELVOR real 0 7"},
+     {"DEFINEDQ 25 (INPORT_Q), 26 (DUTY)"}},
+    {"mixer.tbl", "the heat port's duty loaded",
+     {},
+     {"LOADQ.R 25 (INPORT_Q), 26 (DUTY)", "PUSH.R 3600", "MUL.R", "STORE.R 11 (QIN), mode 0"}},
+    {"mixer.tbl", "GETCONBLK of a port element compared with the empty name",
+     {},
+     {"LOAD.I 3 (I)", "GETCONBLKE 16 (INPORT_F)", "PUSH.C 101 \"\"", "EQ.C"}},
+    {"mixer.tbl", "GETCONBLK of a port element assigned",
+     {"14 UPSTREAM procedure character 0 0"},
+     {"PUSH.I 1", "GETCONBLKE 16 (INPORT_F)", "STORE.C 14 (UPSTREAM), mode 0"}},
+    {"mixer.tbl", "GETCONTYPE of a port element in a substitution",
+     {},
+     {"PUSH.I 1", "GETCONTYPEE 16 (INPORT_F)", "TEXTVALUE"}},
+    {"mixer.tbl", "STREAMID of a port without subscripts in a substitution",
+     {"32 OUTPORT_P port character 0 6"},
+     {"STREAMID 32 (OUTPORT_P)", "TEXTVALUE"}},
+    {"mixer.tbl", "FLOAT of an integer in a substitution",
+     {},
+     {"LOAD.R 13 (TSUM)", "LOAD.I 5 (NFEED)", "I2R", "DIV.R", "R2C", "TEXTVALUE"}},
+    {"flash.tbl", "a run-time dimension given by a qualified scalar",
+     {"20 COMPS qualifier qualifier 0 12", "21 Z procedure real 1 0",
+      "22 NCOMP ELVOR integer 0 12"},
+     {"LOADQ.I 20 (COMPS), 22 (NCOMP)", "DECLARE 21 (Z), real, 1"}},
+    {"flash.tbl", "NOT DEFINED of an element",
+     {"26 KVALUE ELVOR real 1 2"},
+     {"LOAD.I 4 (J)", "DEFINEDE 26 (KVALUE)", "NOT"}},
+    {"flash.tbl", "EXP of an expression of two-subscript elements",
+     {"27 ANTOINE ELVOR real 2 2", "28 TEMP ELVOR real 0 2", "29 PRES ELVOR real 0 2"},
+     {"LOAD.I 4 (J)", "LOAD.I 4 (J)", "PUSH.I 1", "LOADE.R 27 (ANTOINE)", "LOAD.I 4 (J)",
+      "PUSH.I 2", "LOADE.R 27 (ANTOINE)", "LOAD.R 28 (TEMP)", "LOAD.I 4 (J)", "PUSH.I 3",
+      "LOADE.R 27 (ANTOINE)", "ADD.R", "DIV.R", "SUB.R", "EXP", "LOAD.R 29 (PRES)", "DIV.R",
+      "STOREE.R 26 (KVALUE), mode 0"}},
+    {"flash.tbl", "a qualified character element in a substitution",
+     {"30 CNAME ELVOR character 1 12"},
+     {"LOAD.I 4 (J)", "LOADQE.C 20 (COMPS), 30 (CNAME)", "TEXTVALUE"}},
+    {"flash.tbl", "ABS of the residual",
+     {},
+     {"LOAD.R 12 (RR)", "ABS.R", "LOAD.R 34 (TOL)", "GT.R"}},
+    {"flash.tbl", "ZEL_COMPNO of an ELVOR character variable",
+     {"37 KEYCOMP ELVOR character 0 2"},
+     {"LOAD.C 37 (KEYCOMP)", "ZEL_COMPNO", "STORE.I 10 (IKEY), mode 0"}},
+    {"flash.tbl", "the block's DUTY and the heat stream's, each ABS",
+     {"42 DUTY ELVOR real 0 2", "43 INPORT_Q port character 0 7", "44 DUTY ELVOR real 0 7"},
+     {"LOADQ.R 43 (INPORT_Q), 44 (DUTY)", "LOAD.R 42 (DUTY)", "SUB.R", "ABS.R", "PUSH.R 0.01",
+      "LOAD.R 42 (DUTY)", "ABS.R", "MUL.R", "GT.R"}},
+    {"pump.tbl", "GETBASIS of a qualified scalar after its basis",
+     {"17 INPORT_F port character 0 6", "20 MOLEFLOW ELVOR real 0 6"},
+     {"PUSH.I 2", "GETBASISQ 17 (INPORT_F), 20 (MOLEFLOW)", "STORE.R 6 (MASSFLOW), mode 0"}},
+    {"pump.tbl", "the work port as a qualifier, SQRT and a real power",
+     {"28 INPORT_W port character 0 8", "30 SPEED ELVOR real 0 8"},
+     {"LOADQ.R 28 (INPORT_W), 30 (SPEED)", "LOAD.R 21 (VOLFLOW)", "PUSH.R 3600", "DIV.R", "SQRT",
+      "MUL.R", "LOAD.R 22 (HEAD)", "PUSH.R 0.75", "POW.R", "DIV.R",
+      "STORE.R 12 (NSPEED), mode 0"}},
+    {"pump.tbl", "CHAR of INT of a real in a message",
+     {},
+     {"LOAD.R 12 (NSPEED)", "R2I", "I2C", "CONCAT", "MESSAGE 1 (INFORMATION)"}},
+    {"feedm.tbl", "NCOMP of the component list and of the stream",
+     {"9 COMPS qualifier qualifier 0 12", "10 NCOMP ELVOR integer 0 12",
+      "11 NCOMP ELVOR integer 0 6"},
+     {"LOADQ.I 9 (COMPS), 10 (NCOMP)", "STORE.I 4 (NC), mode 0", "LOAD.I 11 (NCOMP)",
+      "LOAD.I 4 (NC)", "NE.I"}},
+    {"feedm.tbl", "LABEL_ID of an element: its subscript, then the default index 1",
+     {"12 FLOW ELVOR real 1 6"},
+     {"LOAD.I 3 (J)", "PUSH.I 1", "LABEL_ID 12 (FLOW)", "TEXTVALUE"}},
+    {"feedm.tbl", "ZEL_WATER", {}, {"ZEL_WATER", "STORE.I 6 (IWATER), mode 0"}},
+    {"prods.tbl", "a qualifier with a path of three texts",
+     {"5 WATPROP qualifier qualifier 0 13", "8 HLIQ ELVOR real 0 13",
+      "9 HVAP ELVOR real 0 13"},
+     {"LOADQ.R 5 (WATPROP), 8 (HLIQ)", "LOAD.R 6 (QUALITY)", "LOADQ.R 5 (WATPROP), 9 (HVAP)",
+      "MUL.R", "ADD.R", "STORE.R 7 (ENTHALPY), mode 0"}},
+    {"streamm.tbl", "NELEM of an ELVOR array",
+     {"7 FLOW ELVOR real 1 6", "8 NCOMP ELVOR integer 0 6"},
+     {"PUSH.I 1", "NELEM 7 (FLOW)", "LOAD.I 8 (NCOMP)", "LT.I"}},
+    {"streamm.tbl", "a qualified array element in a product",
+     {"6 COMPS qualifier qualifier 0 12", "9 MW ELVOR real 1 12"},
+     {"LOAD.R 5 (MWSUM)", "LOAD.I 3 (J)", "LOADE.R 7 (FLOW)", "LOAD.I 3 (J)",
+      "LOADQE.R 6 (COMPS), 9 (MW)", "MUL.R", "ADD.R", "STORE.R 5 (MWSUM), mode 0"}},
+    {"streamm.tbl", "ABS of a difference",
+     {"10 MOLEFLOW ELVOR real 0 6"},
+     {"LOAD.R 4 (TOTAL)", "LOAD.R 10 (MOLEFLOW)", "SUB.R", "ABS.R", "PUSH.R 1e-06",
+      "LOAD.R 4 (TOTAL)", "MUL.R", "GT.R"}},
+    {"esterif.tbl", "ZEL_RXNID of an element of RXN_ID",
+     {"7 RXN_ID ELVOR character 1 10"},
+     {"LOAD.I 2 (I)", "ZEL_RXNID 7 (RXN_ID)", "STORE.C 4 (RXNNAME), mode 0"}},
+    {"esterif.tbl", "EXP of a quotient negated as a whole",
+     {"8 PREEXP ELVOR real 1 10", "9 RATECONST ELVOR real 1 10",
+      "10 ACTENERGY ELVOR real 1 10"},
+     {"LOAD.I 2 (I)", "LOAD.I 2 (I)", "LOADE.R 8 (PREEXP)", "LOAD.I 2 (I)",
+      "LOADE.R 10 (ACTENERGY)", "LOAD.R 3 (RGAS)", "LOAD.R 5 (TEMP)", "MUL.R", "DIV.R", "NEG.R",
+      "EXP", "MUL.R", "STOREE.R 9 (RATECONST), mode 0"}},
+    {"chemistry.tbl", "ZEL_RXNID in a substitution, EXP assigned to an element",
+     {"8 RXN_ID ELVOR character 1 11", "9 KEQ ELVOR real 1 11"},
+     {"LOAD.I 2 (I)", "LOAD.R 3 (LNK)", "EXP", "STOREE.R 9 (KEQ), mode 0"}},
+    {"chemistry.tbl", "ZEL_RXNID in a substitution",
+     {},
+     {"LOAD.I 2 (I)", "ZEL_RXNID 8 (RXN_ID)", "TEXTVALUE"}},
+};
+
+// The esterification's advice is the one ENCRYPT section of the examples.
+// Compiled again with -ne, the same source shows the same code without the
+// operations 157 and 158 and with the texts in plain. With encryption on, each
+// text run of the section is scrambled in place, keeping its heap index and
+// length; the message's title (a string constant) and a text run outside the
+// section stay as written.
+void ExpectTheAdviceScrambled(const std::string &encryptedDump, const std::string &plainDump) {
+    const std::vector<std::string> encrypted = InstructionsOf(encryptedDump);
+    const std::vector<std::string> plain = InstructionsOf(plainDump);
+    EXPECT_EQ(std::count(encrypted.begin(), encrypted.end(), "ENCRYPT"), 1) << encryptedDump;
+    EXPECT_EQ(std::count(encrypted.begin(), encrypted.end(), "NORMAL"), 1) << encryptedDump;
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "ENCRYPT"), 0) << plainDump;
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "NORMAL"), 0) << plainDump;
+    EXPECT_TRUE(HoldsRun(encrypted, {"TEXT 107 \"Reaction \""})) << encryptedDump;
+
+    const auto open = std::find(encrypted.begin(), encrypted.end(), "ENCRYPT");
+    const auto close = std::find(encrypted.begin(), encrypted.end(), "NORMAL");
+    ASSERT_TRUE(open < close) << encryptedDump;
+    const std::vector<std::string> section(open + 1, close);
+    const std::vector<std::string> title = {
+        "PUSH.C 133 \"Esterification too slow at the reaction temperature\"",
+        "MESSAGE 2 (WARNING)"};
+    ASSERT_TRUE(std::equal(title.begin(), title.end(), section.begin())) << encryptedDump;
+    const auto plainStart = std::search(plain.begin(), plain.end(), title.begin(), title.end());
+    ASSERT_LE(section.size(), static_cast<std::size_t>(plain.end() - plainStart)) << plainDump;
+    const std::vector<std::string> plainSection(plainStart, plainStart + section.size());
+    EXPECT_EQ(plainSection,
+              (std::vector<std::string>{
+                  title[0], title[1], "TEXT 185 \"Reaction \"", "LOAD.C 4 (RXNNAME)", "TEXTVALUE",
+                  "TEXT 195 \" at \"", "LOAD.R 5 (TEMP)", "R2C", "TEXTVALUE",
+                  "TEXT 200 \" K: keep the catalyst bed above 340 K\"", "TEXTEND",
+                  "TEXT 238 \"          and the acid to alcohol ratio near 1.2\""}));
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        if (StartsWith(plainSection[i], "TEXT ")) {
+            EXPECT_TRUE(StartsWith(section[i], "TEXT ")) << section[i];
+            EXPECT_EQ(HeapIndexOf(section[i]), HeapIndexOf(plainSection[i])) << section[i];
+            EXPECT_NE(QuotedTextOf(section[i]), QuotedTextOf(plainSection[i])) << section[i];
+        } else {
+            EXPECT_EQ(section[i], plainSection[i]);
+        }
+    }
+    // Every heap text starts where it did in plain, so each scrambled text
+    // kept its length; the heap's size line confirms the last one.
+    EXPECT_EQ(HeapStartsOf(encryptedDump), HeapStartsOf(plainDump));
+    EXPECT_NE(encryptedDump.find("287 heap bytes"), std::string::npos) << encryptedDump;
+}
+
+TEST_F(ExamplesTest, QualifiersBuiltInFunctionsAndEncryptCompileWhereTheExamplesUseThem) {
+    for (const CompiledUse &use : kCompiledUses) {
+        SCOPED_TRACE(std::string(use.file) + ": " + use.use);
+        ASSERT_TRUE(directory.exists(use.file)) << result.out;
+        const std::string dump = RunZeldump(directory, {use.file}).out;
+        const std::vector<std::string> symbols = RowsOf(dump, "Symbols", 1, SymbolRow);
+        for (const std::string &symbol : use.symbols) {
+            EXPECT_TRUE(HoldsRun(symbols, {symbol})) << symbol << "\n"
+                                                      << ListingSection(dump, "Symbols");
+        }
+        EXPECT_TRUE(HoldsRun(InstructionsOf(dump), use.instructions))
+            << ListingSection(dump, "Pseudocode");
+    }
+
+    ASSERT_TRUE(directory.exists("esterif.tbl")) << result.out;
+    const DumpedCompilation plain = CompileAndDump(directory.read("reactions.zel"), "esterif.tbl",
+                                                   {"-ne"}, directory.read("RECDEF.qzr"));
+    EXPECT_EQ(plain.result.exitCode, 0) << plain.result.out;
+    ExpectTheAdviceScrambled(RunZeldump(directory, {"esterif.tbl"}).out, plain.dump);
 }
 
 } // namespace
