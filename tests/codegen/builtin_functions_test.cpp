@@ -717,12 +717,7 @@ TEST(ValueFunctionTest, AUserCallIsWrittenAsTheRunTimeReadsIt) {
     ASSERT_EQ(file.size(), kWordsStart + 8 * kWords + 2);
     // The value half of a word; the other half is its line.
     auto value = [&](std::size_t word, std::size_t half = 0) {
-        const std::size_t offset = kWordsStart + 8 * word + 4 * half;
-        std::uint32_t bits = 0;
-        for (std::size_t byte = 4; byte-- > 0;) {
-            bits = (bits << 8) | static_cast<unsigned char>(file[offset + byte]);
-        }
-        return bits;
+        return WordHalf(file, kWordsStart, word, half);
     };
     const std::uint64_t real = std::bit_cast<std::uint64_t>(2.5);
     EXPECT_EQ(value(0), 66u);

@@ -405,12 +405,7 @@ TEST(ExpressionCodeTest, ARealConstantTakesTwoOperandWords) {
     ASSERT_EQ(file.size(), kWordsStart + 8 * 6);
     // One half of a word: 0 its value, 1 its line.
     auto field = [&](std::size_t word, std::size_t half) {
-        const std::size_t offset = kWordsStart + 8 * word + 4 * half;
-        std::uint32_t value = 0;
-        for (std::size_t byte = 4; byte-- > 0;) {
-            value = (value << 8) | static_cast<unsigned char>(file[offset + byte]);
-        }
-        return value;
+        return WordHalf(file, kWordsStart, word, half);
     };
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(0.1);
     EXPECT_EQ(field(0, 0), 67u); // the push

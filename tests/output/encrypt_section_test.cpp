@@ -6,6 +6,7 @@
 // Most tests use kCountingKeys, whose characters '0' to '7' shift by 0 to 7
 // and whose key position starts at 1 for the first place: the run abc walks
 // to cab and takes key 3 (3 mod 7), so it is stored as dce.
+#include "key_file.h"
 #include "procedure_texts.h"
 #include "scratch_directory.h"
 #include "zel_run.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -23,16 +23,6 @@
 namespace zel::test {
 namespace {
 
-const char kKeysVariable[] = "ZEL_SCRAMBLE_KEYS";
-
-const char kCountingKeys[] = "0123456701\n"
-                             "01234567012345\n"
-                             "01234567012345\n"
-                             "0123456701\n"
-                             "012345670123456\n"
-                             "01234567012345\n"
-                             "012345670123456\n";
-
 // Keys that a test can look for in everything the compiler wrote.
 const std::vector<std::string> kSecretKeys = {
     "SECRETzero",     "SECRETnumber01",  "SECRETnumber02",  "SECRETthre",
@@ -40,49 +30,6 @@ const std::vector<std::string> kSecretKeys = {
 };
 
 const char kHeader[] = "TRANSLATE MIXER\n";
-
-// Sets ZEL_SCRAMBLE_KEYS, or unsets it for nullopt, while the object lives;
-// the children run meanwhile inherit it. The value the process had before
-// comes back after.
-class KeysVariable {
-public:
-    explicit KeysVariable(const std::optional<std::string> &value) {
-        if (const char *previous = std::getenv(kKeysVariable)) {
-            previous_ = previous;
-        }
-        Set(value);
-    }
-    ~KeysVariable() { Set(previous_); }
-    KeysVariable(const KeysVariable &) = delete;
-    KeysVariable &operator=(const KeysVariable &) = delete;
-
-private:
-    static void Set(const std::optional<std::string> &value) {
-        if (value) {
-            setenv(kKeysVariable, value->c_str(), 1);
-        } else {
-            unsetenv(kKeysVariable);
-        }
-    }
-
-    std::optional<std::string> previous_;
-};
-
-// A key file of `contents` in a directory of its own, named by
-// ZEL_SCRAMBLE_KEYS while the object lives.
-class KeyFile {
-public:
-    explicit KeyFile(const std::string &contents) : variable_(Written(directory_, contents)) {}
-
-private:
-    static std::string Written(const ScratchDirectory &directory, const std::string &contents) {
-        directory.write("keys", contents);
-        return (directory / "keys").string();
-    }
-
-    ScratchDirectory directory_;
-    KeysVariable variable_;
-};
 
 std::string KeyLines(const std::vector<std::string> &keys, const std::string &lineEnd = "\n") {
     std::string text;

@@ -8,21 +8,23 @@
 // shift the place l by the low bits of their character (l + 1) mod length,
 // '0' to '7' standing for 0 to 7; key k of kNumberedKeys shifts every
 // character by k.
+#include "key_file.h"
 #include "output/scrambling_keys.h"
 #include "output/text_scrambling.h"
-#include "scratch_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace zel {
 namespace {
 
-using test::ScratchDirectory;
+using test::kCountingKeys;
+using test::KeyFile;
+using test::KeysVariable;
 
 // Characters whose low three bits are 0, though their other bits vary.
 const char kZeroShiftKeys[] = "@HPX`hpx08\n"
@@ -33,14 +35,6 @@ const char kZeroShiftKeys[] = "@HPX`hpx08\n"
                               "@HPX`hpx08(@HP\n"
                               "@HPX`hpx08(@HPX\n";
 
-const char kCountingKeys[] = "0123456701\n"
-                             "01234567012345\n"
-                             "01234567012345\n"
-                             "0123456701\n"
-                             "012345670123456\n"
-                             "01234567012345\n"
-                             "012345670123456\n";
-
 const char kNumberedKeys[] = "0000000000\n"
                              "11111111111111\n"
                              "22222222222222\n"
@@ -49,38 +43,10 @@ const char kNumberedKeys[] = "0000000000\n"
                              "55555555555555\n"
                              "666666666666666\n";
 
-// Sets ZEL_SCRAMBLE_KEYS, or unsets it for nullopt, while the object lives;
-// the value the process had before comes back after.
-class KeysVariable {
-public:
-    explicit KeysVariable(const std::optional<std::string> &value) {
-        if (const char *previous = std::getenv(kScramblingKeysVariable)) {
-            previous_ = previous;
-        }
-        Set(value);
-    }
-    ~KeysVariable() { Set(previous_); }
-    KeysVariable(const KeysVariable &) = delete;
-    KeysVariable &operator=(const KeysVariable &) = delete;
-
-private:
-    static void Set(const std::optional<std::string> &value) {
-        if (value) {
-            setenv(kScramblingKeysVariable, value->c_str(), 1);
-        } else {
-            unsetenv(kScramblingKeysVariable);
-        }
-    }
-
-    std::optional<std::string> previous_;
-};
-
 // Loads the keys of a key file holding `contents`, as a call of the entry
 // point does; what is wrong with the file, or an empty text.
 std::string LoadKeyFile(const std::string &contents) {
-    ScratchDirectory directory;
-    directory.write("keys", contents);
-    KeysVariable variable((directory / "keys").string());
+    const KeyFile file(contents);
     return LoadScramblingKeys();
 }
 
@@ -107,6 +73,15 @@ struct ScrambleCase {
     std::string scrambled;
 };
 
+// Each case's text, scrambled with the case's keys in place.
+void ExpectScrambled(std::span<const ScrambleCase> cases) {
+    for (const ScrambleCase &each : cases) {
+        SCOPED_TRACE(each.why);
+        UseKeys(each.keys);
+        EXPECT_EQ(Scrambled(each.text), each.scrambled);
+    }
+}
+
 // The walk starts at n / 2, moves on by each character's value taken as a
 // signed byte, and takes the next free place, going round past the end.
 TEST(ScrambleTest, TheWalkAloneWithKeysThatShiftNothing) {
@@ -123,11 +98,7 @@ TEST(ScrambleTest, TheWalkAloneWithKeysThatShiftNothing) {
         {"a ? is stored as ~ even without a shift", kZeroShiftKeys, "?", "~"},
         {"126 is above 125 with a shift of 0 and wraps to 33", kZeroShiftKeys, "~", "!"},
     };
-    for (const ScrambleCase &each : cases) {
-        SCOPED_TRACE(each.why);
-        UseKeys(each.keys);
-        EXPECT_EQ(Scrambled(each.text), each.scrambled);
-    }
+    ExpectScrambled(cases);
 }
 
 // A text of one character takes key 1, whose character at position 1 shifts
@@ -146,11 +117,7 @@ TEST(ScrambleTest, TheShiftUsesTheKeyFromItsSecondCharacterAndStaysPrintable) {
         {"126 with a shift of 1 wraps to 34", kCountingKeys, "~", "\""},
         {"62 with a shift of 1 would be ?, which is stored as ~", kCountingKeys, ">", "~"},
     };
-    for (const ScrambleCase &each : cases) {
-        SCOPED_TRACE(each.why);
-        UseKeys(each.keys);
-        EXPECT_EQ(Scrambled(each.text), each.scrambled);
-    }
+    ExpectScrambled(cases);
 }
 
 // Texts of one character only are walked alike, so the shift shows which key
@@ -168,11 +135,7 @@ TEST(ScrambleTest, TheKeyIsChosenByTheLengthModSevenAfterTheCutToEighty) {
         {"81 characters: the first 80, with key 3, not key 4", kNumberedKeys,
          std::string(80, 'a') + "z", std::string(80, 'd')},
     };
-    for (const ScrambleCase &each : cases) {
-        SCOPED_TRACE(each.why);
-        UseKeys(each.keys);
-        EXPECT_EQ(Scrambled(each.text), each.scrambled);
-    }
+    ExpectScrambled(cases);
 }
 
 TEST(ScramblingKeysTest, AKeyFileNeedsNoFinalLineEnd) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,63 +35,18 @@ BLOCK MIXER
 END
 )") + kHeatAndWorkStreams;
 
-constexpr std::size_t kBlockPredefined = 3;
-
 DumpedCompilation CompileMixer(const std::string &body,
                                const std::vector<std::string> &options = {}) {
-    return CompileAndDump("TRANSLATE MIXER\n" + body + "\n", "mixer.tbl", options, kCatalogue);
+    return CompileMixerAgainst(kCatalogue, body, options);
 }
 
-// The symbol rows after a block procedure's predefined names.
-std::vector<std::string> DeclaredRows(const std::string &dump) {
-    std::vector<std::string> rows = SymbolRows(dump);
-    if (rows.size() < kBlockPredefined) {
-        return rows;
-    }
-    return std::vector<std::string>(rows.begin() + kBlockPredefined, rows.end());
-}
+void ExpectCompiled(const MixerCase &each) { ExpectMixerCompiled(kCatalogue, each); }
 
 // A name of the given length, made of letters and digits that spell no
 // name of the catalogue.
 std::string NameOf(std::size_t length) {
     const std::string characters = "NAMEABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789NAMEABCDEFGHIJ";
     return characters.substr(0, length);
-}
-
-// One MIXER procedure: the body after its header, the options, every
-// reporter's line in order, and, when no Error was among them, the saved
-// symbols after the predefined names and the saved pseudocode.
-struct Case {
-    std::vector<std::string> options;
-    std::string body;
-    std::string messages;
-    std::vector<std::string> symbols = {};
-    std::vector<std::string> code = {};
-    int words = 0;
-};
-
-void ExpectCompiled(const Case &each) {
-    SCOPED_TRACE(each.body);
-    const DumpedCompilation compiled = CompileMixer(each.body, each.options);
-    EXPECT_EQ(compiled.result.err, "");
-    EXPECT_EQ(MessageLines(compiled.log), each.messages);
-    EXPECT_EQ(MessageLines(compiled.listing), each.messages);
-    const int errors = ErrorsIn(each.messages);
-    if (errors > 0) {
-        EXPECT_EQ(compiled.result.exitCode, 1);
-        EXPECT_EQ(compiled.result.out,
-                  kMixerStart + each.messages + CompletionLine(errors, "MIXER"));
-        EXPECT_EQ(compiled.dump, "");
-        return;
-    }
-    EXPECT_EQ(compiled.result.exitCode, 0);
-    EXPECT_EQ(compiled.result.out,
-              kMixerStart + each.messages +
-                  SavedSizeLines(static_cast<int>(kBlockPredefined + each.symbols.size()),
-                                 each.words, 0) +
-                  CompletionLine(0, "MIXER"));
-    EXPECT_EQ(DeclaredRows(compiled.dump), each.symbols);
-    EXPECT_EQ(PseudocodeRows(compiled.dump), each.code);
 }
 
 std::string Undeclared(const std::string &name) {
@@ -111,7 +67,7 @@ TEST(DeclarationsTest, NamesOfFortyCharactersAreTheLongestAccepted) {
     const std::string n40 = NameOf(40);
     const std::string n41 = NameOf(41);
     const std::string n20 = NameOf(20);
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "INTEGER " + n40, "", {"3 " + n40 + " procedure integer 0 0"}},
         {{}, "INTEGER " + n41, TooLong(n41)},
         {{},
@@ -142,7 +98,7 @@ TEST(DeclarationsTest, NamesOfFortyCharactersAreTheLongestAccepted) {
         {{}, "INTEGER " + n20 + " " + n20, "", {"3 " + n20 + n20 + " procedure integer 0 0"}},
         {{}, "INTEGER " + n20 + " " + NameOf(21), TooLong(n20 + NameOf(21))},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -198,7 +154,7 @@ TEST(DeclarationsTest, PrefixedTempIsTheBlocksVariableAndPlainTempAnUndeclaredRe
 // the same name is not seen, and a name the data manager does not know
 // becomes a new undeclared real at each prefixed reference.
 TEST(DeclarationsTest, PrefixedReferencesFindOnlyElvorVariables) {
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{},
          "REAL X\nX = @X",
          Undeclared("X"),
@@ -213,7 +169,7 @@ TEST(DeclarationsTest, PrefixedReferencesFindOnlyElvorVariables) {
           "7 4 STORE.R 3 (X), mode 0", "10 5 LOAD.R 4 (NOPE)", "12 5 STORE.R 3 (X), mode 0"},
          15},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -246,7 +202,7 @@ TEST(DeclarationsTest, WithoutThePrefixFlagKnownNamesAreElvorVariables) {
 // not begin with '@' instead.
 TEST(DeclarationsTest, DeclarationsThatWouldHideAnElvorVariable) {
     const std::string conflict = " conflicts with ELVOR variable\n";
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{"-n@"}, "REAL TEMP", "Error: Declaration of variable TEMP" + conflict},
         {{"-n@"}, "real temp", "Error: Declaration of variable TEMP" + conflict},
         // The declaration still makes its entry, which the reference then
@@ -258,7 +214,7 @@ TEST(DeclarationsTest, DeclarationsThatWouldHideAnElvorVariable) {
         {{}, "REAL @X", kAtReserved},
         {{"-n@"}, "REAL @X", "", {"3 @X procedure real 0 0"}},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -302,14 +258,14 @@ TEST(DeclarationsTest, ElvorVariablesTakeTheirTypeAndDimensionsFromTheDataManage
 }
 
 TEST(DeclarationsTest, AnElvorTypeCodeOtherThanTheThreeIsFatal) {
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "REAL X\nX = @ODD3", ""},
         {{}, "REAL X\nX = @ODD7", ""},
         {{}, "REAL X\nX = @ODDM", ""},
         {{"-n@"}, "REAL X\nX = ODD7", ""},
     };
     const std::string fatal = "Fatal error: Unknown base type for ELVOR variable\n";
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         SCOPED_TRACE(each.body);
         const DumpedCompilation compiled = CompileMixer(each.body, each.options);
         EXPECT_EQ(compiled.result.exitCode, 1);
@@ -326,7 +282,7 @@ TEST(DeclarationsTest, AnElvorTypeCodeOtherThanTheThreeIsFatal) {
 // like any other.
 TEST(DeclarationsTest, ARepeatedDeclarationUsesTheFirstEntry) {
     const std::string baseConflict = "Error: ..and base type conflicts with previous declaration\n";
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "INTEGER X\nREAL X", "Warning: X is already declared\n" + baseConflict},
         {{}, "CHARACTER X\nINTEGER X", "Warning: X is already declared\n" + baseConflict},
         {{}, "REAL BLOCKID", "Warning: BLOCKID is already declared\n" + baseConflict},
@@ -349,7 +305,7 @@ TEST(DeclarationsTest, ARepeatedDeclarationUsesTheFirstEntry) {
          {"0 2 PUSH.R 1.5", "3 2 STORE.R 3 (X), mode 0"},
          6},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -359,13 +315,13 @@ TEST(DeclarationsTest, ARepeatedDeclarationUsesTheFirstEntry) {
 TEST(DeclarationsTest, AComputedNameMustBeDeclaredReal) {
     const std::string mustBeReal =
         "Error: Translate time resolved variables must be of type REAL\n";
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "INTEGER I\nINTEGER A&I&", mustBeReal},
         {{}, "INTEGER I\nCHARACTER A&I&(2)", mustBeReal},
         {{}, "INTEGER &\"B\"&", mustBeReal},
         {{}, "INTEGER I\nINTEGER A&I&, B, C&I&", mustBeReal + mustBeReal},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,8 +47,6 @@ RECORD TOP COMPONENTS
 END
 )";
 
-constexpr std::size_t kBlockPredefined = 3;
-
 const std::string kChemistry = "QUALIFIER \"TOP\", \"CHEMISTRY\" Q\n";
 const std::string kNinePath = R"("A", "B", "C", "D", "E", "F", "G", "H", "I")";
 const std::string kTooLong = "Error: Qualifier path has more than 9 names. Qualifier not valid.\n";
@@ -57,16 +54,10 @@ const std::string kProcedureRecordSet = "Procedure record set\n";
 
 DumpedCompilation CompileMixer(const std::string &body,
                                const std::vector<std::string> &options = {}) {
-    return CompileAndDump("TRANSLATE MIXER\n" + body + "\n", "mixer.tbl", options, kCatalogue);
+    return CompileMixerAgainst(kCatalogue, body, options);
 }
 
-std::vector<std::string> DeclaredRows(const std::string &dump) {
-    const std::vector<std::string> rows = SymbolRows(dump);
-    if (rows.size() < kBlockPredefined) {
-        return rows;
-    }
-    return std::vector<std::string>(rows.begin() + kBlockPredefined, rows.end());
-}
+void ExpectCompiled(const MixerCase &each) { ExpectMixerCompiled(kCatalogue, each); }
 
 std::string NotAQualifier(const std::string &name) {
     return "Error: " + name + " is not a qualifier or port connection variable\n";
@@ -78,42 +69,6 @@ std::string NoSuchPath(const std::string &joined) {
 
 std::string SubscriptsMismatch(const std::string &name) {
     return "Error: Subscripts of variable " + name + " do not match variable declaration\n";
-}
-
-// One MIXER procedure: the body after its header, every reporter's line in
-// order, and, when no Error was among them, the saved symbols after the
-// predefined names and the saved pseudocode.
-struct Case {
-    std::vector<std::string> options;
-    std::string body;
-    std::string messages;
-    std::vector<std::string> symbols = {};
-    std::vector<std::string> code = {};
-    int words = 0;
-};
-
-void ExpectCompiled(const Case &each) {
-    SCOPED_TRACE(each.body);
-    const DumpedCompilation compiled = CompileMixer(each.body, each.options);
-    EXPECT_EQ(compiled.result.err, "");
-    EXPECT_EQ(MessageLines(compiled.log), each.messages);
-    EXPECT_EQ(MessageLines(compiled.listing), each.messages);
-    const int errors = ErrorsIn(each.messages);
-    if (errors > 0) {
-        EXPECT_EQ(compiled.result.exitCode, 1);
-        EXPECT_EQ(compiled.result.out,
-                  kMixerStart + each.messages + CompletionLine(errors, "MIXER"));
-        EXPECT_EQ(compiled.dump, "");
-        return;
-    }
-    EXPECT_EQ(compiled.result.exitCode, 0);
-    EXPECT_EQ(compiled.result.out,
-              kMixerStart + each.messages +
-                  SavedSizeLines(static_cast<int>(kBlockPredefined + each.symbols.size()),
-                                 each.words, 0) +
-                  CompletionLine(0, "MIXER"));
-    EXPECT_EQ(DeclaredRows(compiled.dump), each.symbols);
-    EXPECT_EQ(PseudocodeRows(compiled.dump), each.code);
 }
 
 // Q.@TEMP is the chemistry record's TEMP and @TEMP the block's: two entries,
@@ -174,7 +129,7 @@ TEST(QualifiersTest, AQualifiedElvorVariableIsEnteredWithTheQualifiersRecord) {
 // while the prefix is in use; without it a procedure variable is found
 // whatever the record.
 TEST(QualifiersTest, TheQualifiersRecordHoldsUpToTheEndOfTheQualifiedVariable) {
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{},
          kChemistry + "REAL X\nINTEGER N\nX = Q.@MW(@K)\nN = Q.@K + @K",
          "",
@@ -199,7 +154,7 @@ TEST(QualifiersTest, TheQualifiersRecordHoldsUpToTheEndOfTheQualifiedVariable) {
           "7 4 LOAD.R 7 (TEMP)", "9 4 ADD.R", "10 4 STORE.R 4 (X), mode 0"},
          13},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -272,7 +227,7 @@ TEST(QualifiersTest, AnIntegerAsQualifierIsAnErrorAndTheReferenceIsStillCompiled
 // subscript Error when the '.' is reached, so the check that follows sees
 // an element.
 TEST(QualifiersTest, NamesThatCannotQualify) {
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "REAL X\nX = @TEMP.@TEMP", NotAQualifier("TEMP")},
         {{}, "REAL X\nX = U.@TEMP", UndeclaredWarning("U") + NotAQualifier("U")},
         {{}, "REAL X\nX = BLOCKID.@TEMP", NotAQualifier("BLOCKID")},
@@ -285,7 +240,7 @@ TEST(QualifiersTest, NamesThatCannotQualify) {
          SubscriptsMismatch("Q")},
         {{}, "REAL X\nX = INPORT_F.@TEMP", SubscriptsMismatch("INPORT_F")},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -302,7 +257,7 @@ TEST(QualifiersTest, QualifierPaths) {
     const std::string nineLongJoined =
         "SEGMENT_ONE , SEGMENT_TWO , SEGMENT_THREE , SEGMENT_FOUR , SEGMENT_FIVE , SEGMENT_SIX , "
         "SEGMENT_SEVEN , SEGMENT_EIGHT , SEGMENT_NINE";
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{}, "QUALIFIER \"TOP\", \"NOWHERE\" Q", NoSuchPath("TOP , NOWHERE")},
         {{}, "QUALIFIER \"TOP\" Q", NoSuchPath("TOP")},
         {{}, "QUALIFIER \"top\", \"nowhere\" Q, R", NoSuchPath("top , nowhere")},
@@ -324,7 +279,7 @@ TEST(QualifiersTest, QualifierPaths) {
          kTooLong + UndeclaredWarning("DEEP")},
         {{}, "QUALIFIER " + kNinePath + ", \"J\", \"K\", \"L\" T", kTooLong},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }
@@ -355,7 +310,7 @@ TEST(QualifiersTest, RepeatedQualifierNames) {
     const std::string conflicts = "Warning: Q is already declared\n"
                                   "Error: ..and type conflicts with previous declaration\n"
                                   "Error: ..and base type conflicts with previous declaration\n";
-    const Case cases[] = {
+    const MixerCase cases[] = {
         {{},
          kChemistry + "QUALIFIER \"TOP\", \"COMPONENTS\" Q\nREAL X\nX = Q.@TEMP",
          "",
@@ -372,7 +327,7 @@ TEST(QualifiersTest, RepeatedQualifierNames) {
          6},
         {{}, "INTEGER Q\n" + kChemistry + "REAL X\nX = Q.@TEMP", conflicts + NotAQualifier("Q")},
     };
-    for (const Case &each : cases) {
+    for (const MixerCase &each : cases) {
         ExpectCompiled(each);
     }
 }

@@ -1,10 +1,16 @@
 // Reading what a compilation left behind, for the tests of declarations and
-// name resolution: the reporters' lines of a log or listing, and the rows of
-// zeldump's listing of a compiled file.
+// name resolution: the reporters' lines of a log or listing, the rows of
+// zeldump's listing of a compiled file, and a table's MIXER procedure
+// compiled against a test's own catalogue and checked in all it printed
+// and saved.
 #pragma once
 
 #include "procedure_texts.h"
+#include "zeldump_run.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +64,65 @@ inline std::vector<std::string> SymbolRows(const std::string &dump) {
 
 inline std::vector<std::string> PseudocodeRows(const std::string &dump) {
     return SectionRows(dump, "Pseudocode");
+}
+
+// BLOCKID, LONGBLOCKID and PDRIVEN, which every block procedure holds
+// before its own names.
+constexpr std::size_t kBlockPredefinedSymbols = 3;
+
+// The symbol rows after a block procedure's predefined names.
+inline std::vector<std::string> DeclaredRows(const std::string &dump) {
+    const std::vector<std::string> rows = SymbolRows(dump);
+    if (rows.size() < kBlockPredefinedSymbols) {
+        return rows;
+    }
+    return std::vector<std::string>(rows.begin() + kBlockPredefinedSymbols, rows.end());
+}
+
+// TRANSLATE MIXER followed by `body`, compiled against `catalogue`.
+inline DumpedCompilation CompileMixerAgainst(const std::string &catalogue,
+                                             const std::string &body,
+                                             const std::vector<std::string> &options = {}) {
+    return CompileAndDump("TRANSLATE MIXER\n" + body + "\n", "mixer.tbl", options, catalogue);
+}
+
+// One MIXER procedure: the options, the body after its header, every
+// reporter's line in order, and, when no Error was among them, the saved
+// symbols after the predefined names and the saved pseudocode.
+struct MixerCase {
+    std::vector<std::string> options;
+    std::string body;
+    std::string messages;
+    std::vector<std::string> symbols = {};
+    std::vector<std::string> code = {};
+    int words = 0;
+};
+
+// The messages stand in the log and the listing alike. An Error fails the
+// call and leaves no file; without one the sizes printed and the file's
+// symbols and pseudocode are those of the case.
+inline void ExpectMixerCompiled(const std::string &catalogue, const MixerCase &each) {
+    SCOPED_TRACE(each.body);
+    const DumpedCompilation compiled = CompileMixerAgainst(catalogue, each.body, each.options);
+    EXPECT_EQ(compiled.result.err, "");
+    EXPECT_EQ(MessageLines(compiled.log), each.messages);
+    EXPECT_EQ(MessageLines(compiled.listing), each.messages);
+    const int errors = ErrorsIn(each.messages);
+    if (errors > 0) {
+        EXPECT_EQ(compiled.result.exitCode, 1);
+        EXPECT_EQ(compiled.result.out,
+                  kMixerStart + each.messages + CompletionLine(errors, "MIXER"));
+        EXPECT_EQ(compiled.dump, "");
+        return;
+    }
+    EXPECT_EQ(compiled.result.exitCode, 0);
+    EXPECT_EQ(compiled.result.out,
+              kMixerStart + each.messages +
+                  SavedSizeLines(static_cast<int>(kBlockPredefinedSymbols + each.symbols.size()),
+                                 each.words, 0) +
+                  CompletionLine(0, "MIXER"));
+    EXPECT_EQ(DeclaredRows(compiled.dump), each.symbols);
+    EXPECT_EQ(PseudocodeRows(compiled.dump), each.code);
 }
 
 } // namespace zel::test

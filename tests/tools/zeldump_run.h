@@ -6,6 +6,8 @@
 #include "scratch_directory.h"
 #include "zel_run.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,5 +36,18 @@ DumpedCompilation CompileAndDump(const std::string &source, const std::string &c
 // line end. A listing without that section gives a text that says so and
 // shows the listing.
 std::string ListingSection(const std::string &dump, const std::string &title);
+
+// One half of pseudocode word `word` in the bytes of a compiled file whose
+// words begin at `wordsStart`: half 0 is the word's value, half 1 its line,
+// each four bytes with the lowest first.
+inline std::uint32_t WordHalf(const std::string &file, std::size_t wordsStart, std::size_t word,
+                              std::size_t half) {
+    const std::size_t offset = wordsStart + 8 * word + 4 * half;
+    std::uint32_t value = 0;
+    for (std::size_t byte = 4; byte-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(file[offset + byte]);
+    }
+    return value;
+}
 
 } // namespace zel::test
