@@ -13,13 +13,6 @@
 
 namespace zel {
 
-namespace {
-
-// The run time shows text lines in a field of this width.
-constexpr std::size_t kTextRunCapacity = 80;
-
-} // namespace
-
 // A run that is too long is reported but stored whole, unless it is
 // scrambled, which cuts it to the width.
 void EmitTextRun() {

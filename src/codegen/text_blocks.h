@@ -2,7 +2,12 @@
 // line ends, each one instruction.
 #pragma once
 
+#include <cstddef>
+
 namespace zel {
+
+// The run time shows text lines in a field of this width.
+constexpr std::size_t kTextRunCapacity = 80;
 
 // Action 340: one run of text.
 void EmitTextRun();

@@ -1,5 +1,6 @@
 #include "output/text_scrambling.h"
 
+#include "codegen/text_blocks.h"
 #include "output/scrambling_keys.h"
 
 #include <array>
@@ -17,7 +18,7 @@ int SignedValue(char character) { return static_cast<std::int8_t>(character); }
 // Each character goes to the next free place at or after the walk position,
 // which then moves on by the character's magnitude.
 void PermutationWalk(const char *text, std::size_t length, char *result) {
-    std::array<bool, kScrambledTextCapacity> taken{};
+    std::array<bool, kTextRunCapacity> taken{};
     std::size_t position = length / 2;
     for (std::size_t index = 0; index < length; ++index) {
         position %= length;
@@ -56,14 +57,14 @@ void CharacterShift(char *result, std::size_t length, std::string_view key) {
 
 void Scramble(char *text) {
     std::size_t length = std::strlen(text);
-    if (length > kScrambledTextCapacity) {
-        length = kScrambledTextCapacity;
+    if (length > kTextRunCapacity) {
+        length = kTextRunCapacity;
     }
     text[length] = '\0';
     if (length == 0) {
         return;
     }
-    std::array<char, kScrambledTextCapacity> result{};
+    std::array<char, kTextRunCapacity> result{};
     PermutationWalk(text, length, result.data());
     CharacterShift(result.data(), length, ScramblingKey(length % kScramblingKeyCount));
     std::memcpy(text, result.data(), length);
