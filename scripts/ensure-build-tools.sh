@@ -2,6 +2,9 @@
 # Makes sure the tools that build and test the compiler are installed. As root
 # it installs the missing ones with apt-get; otherwise it prints the one
 # command that installs them and fails.
+# Usage: scripts/ensure-build-tools.sh [--fuzz | --coverage]
+#   --fuzz      also the fuzzer (AFL++) and the compiler it instruments with
+#   --coverage  also the coverage report tools
 set -euo pipefail
 
 missing=()
@@ -12,6 +15,15 @@ need_command g++ g++
 need_command flex flex
 need_command bison bison
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+case "${1:-}" in
+  --fuzz)
+    need_command afl-fuzz afl++
+    need_command clang++ clang
+    ;;
+  --coverage)
+    need_command lcov lcov
+    ;;
+esac
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

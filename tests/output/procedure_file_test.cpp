@@ -286,6 +286,9 @@ TEST_F(ProcedureFileTest, ADirectoryThatRefusesNewFilesIsAFatalErrorAndTheEarlie
 // the dying process prints, which the death test also keeps in a file; so it
 // cannot stop the 12-byte header.
 TEST_F(ProcedureFileTest, AWriteThatFailsIsFatalAndLeavesTheEarlierFileAndNoTemporary) {
+#ifdef ZEL_COVERAGE_BUILD
+    GTEST_SKIP() << "the dying process's coverage counters cannot be written under the limit";
+#endif
     directory.write("mixer.tbl", "earlier");
     StageProcedure();
     EmitHeapString("abc");

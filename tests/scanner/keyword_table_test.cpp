@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -62,6 +63,26 @@ TEST(KeywordTableTest, NinetyFiveTextsForNinetyTwoCodesInTheKeywordRange) {
     // Declared codes that no keyword has.
     EXPECT_EQ(textsPerCode.count(token::RESERVED_341), 0u);
     EXPECT_EQ(textsPerCode.count(token::RESERVED_342), 0u);
+}
+
+// The fuzzer's dictionary offers it every keyword, so that mutations reach
+// the statements a keyword opens; a keyword added to the table must be added
+// there too.
+TEST(KeywordTableTest, TheFuzzDictionaryOffersEveryKeyword) {
+    std::ifstream dictionary(ZEL_FUZZ_DICTIONARY);
+    ASSERT_TRUE(dictionary) << ZEL_FUZZ_DICTIONARY;
+    std::set<std::string> offered;
+    std::string line;
+    while (std::getline(dictionary, line)) {
+        const std::size_t open = line.find('"');
+        if (line.empty() || line[0] == '#' || open == std::string::npos) {
+            continue;
+        }
+        offered.insert(line.substr(open + 1, line.rfind('"') - open - 1));
+    }
+    for (const KeywordEntry *entry = keywordTable; entry->text != nullptr; ++entry) {
+        EXPECT_TRUE(offered.count(entry->text) == 1) << entry->text;
+    }
 }
 
 } // namespace
