@@ -14,14 +14,22 @@ HeapText TextAt(const std::string &heap, std::size_t start) {
     return {start, heap.substr(start, end - start), true};
 }
 
-bool StartsText(const std::string &heap, std::int32_t index) {
+} // namespace
+
+bool StartsHeapText(const std::string &heap, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= heap.size()) {
         return false;
     }
     return index == 0 || heap[static_cast<std::size_t>(index) - 1] == '\0';
 }
 
-} // namespace
+std::size_t StartOfHeapTextHolding(const std::string &heap, std::size_t index) {
+    std::size_t start = index;
+    while (start > 0 && heap[start - 1] != '\0') {
+        --start;
+    }
+    return start;
+}
 
 std::vector<HeapText> SplitHeap(const std::string &heap) {
     std::vector<HeapText> texts;
@@ -42,7 +50,7 @@ std::string QuotedHeapText(const HeapText &text) {
 }
 
 std::string HeapOperandText(const std::string &heap, std::int32_t index) {
-    if (!StartsText(heap, index)) {
+    if (!StartsHeapText(heap, index)) {
         return "<bad heap index>";
     }
     return QuotedHeapText(TextAt(heap, static_cast<std::size_t>(index)));
