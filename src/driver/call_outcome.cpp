@@ -15,6 +15,10 @@ void NoteProcedureErrors(int errors) {
 
 void NoteFailedParse() { callFailed = true; }
 
+void NoteUnopenedSource() { callFailed = true; }
+
+void NoteUnwrittenOutput() { callFailed = true; }
+
 bool CallFailed() { return callFailed; }
 
 } // namespace zel

@@ -117,7 +117,9 @@ int RunCompilerCall(int argc, char **argv) {
     }
     CompileNamedFiles(argc, argv);
     ReleaseTexts();
-    return CloseScratchWorkspace();
+    const int workspaceResult = CloseScratchWorkspace();
+    CheckStandardOutput();
+    return workspaceResult;
 }
 
 void CompileFile(const std::string &path) {
@@ -152,7 +154,9 @@ int NextSourceFile() {
     const std::string name = call.search.Found();
     std::FILE *source = OpenSourceFile(name);
     if (source == nullptr) {
+        // The found files after it are not compiled: the call has failed.
         ReportUnopenedSource(name);
+        NoteUnopenedSource();
         call.lastSearchStatus = call.search.Next();
         return 1;
     }

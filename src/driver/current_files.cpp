@@ -1,5 +1,6 @@
 #include "driver/current_files.h"
 
+#include "driver/call_outcome.h"
 #include "driver/file_names.h"
 #include "scanner/scanner_state.h"
 
@@ -17,6 +18,11 @@ std::FILE *currentListing = nullptr;
 namespace {
 
 constexpr int kUnopenedFileExitCode = 1;
+
+// The names the current log and listing were created under, for the report
+// of one that could not be written to its end.
+std::string currentLogName;
+std::string currentListingName;
 
 // The message on standard output, then the system's error text in the form
 // of perror (the name, a colon and the message) on standard error.
@@ -42,6 +48,36 @@ void CloseIfOpen(std::FILE *&file) {
     }
 }
 
+// A write that failed (a full disk) marks the stream and, when the data is
+// still buffered, fails again at the close, which then leaves the reason in
+// errno. A stream whose failed data is gone closes cleanly, and the reason
+// is no longer known.
+int CloseWrittenFile(std::FILE *file) {
+    const bool failedBefore = std::ferror(file) != 0;
+    errno = 0;
+    if (std::fclose(file) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return failedBefore ? EIO : 0;
+}
+
+// The reporters ignore write errors, so that a compilation is never cut
+// short by its diagnostics; the error shows when the file is closed, and then
+// the call fails, as it would have with a file that could not be created,
+// but the files that follow are still compiled.
+void CloseWrittenOrReport(std::FILE *&file, const char *messageFormat, const std::string &name) {
+    if (file == nullptr) {
+        return;
+    }
+    const int error = CloseWrittenFile(file);
+    file = nullptr;
+    if (error != 0) {
+        std::printf(messageFormat, name.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+        NoteUnwrittenOutput();
+    }
+}
+
 } // namespace
 
 std::FILE *OpenSourceFile(const std::string &path) {
@@ -59,9 +95,10 @@ std::FILE *OpenSourceFile(const std::string &path) {
 }
 
 void OpenLogAndListing(const std::string &sourceName) {
-    currentLog = CreateOrExit("Log file %s could not be opened.\n", LogNameFor(sourceName));
-    currentListing =
-        CreateOrExit("Listing file %s could not be opened.\n", ListingNameFor(sourceName));
+    currentLogName = LogNameFor(sourceName);
+    currentLog = CreateOrExit("Log file %s could not be opened.\n", currentLogName);
+    currentListingName = ListingNameFor(sourceName);
+    currentListing = CreateOrExit("Listing file %s could not be opened.\n", currentListingName);
 }
 
 void ExitWithUnopenedSource(const std::string &path, int error) {
@@ -83,8 +120,23 @@ void MakeCurrentSource(std::FILE *source) {
 
 void CloseCurrentFiles() {
     CloseIfOpen(currentSource);
-    CloseIfOpen(currentLog);
-    CloseIfOpen(currentListing);
+    CloseWrittenOrReport(currentLog, "Log file %s could not be written.\n", currentLogName);
+    CloseWrittenOrReport(currentListing, "Listing file %s could not be written.\n",
+                         currentListingName);
+}
+
+void CheckStandardOutput() {
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !failedBefore) {
+        return;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    // The next call of the library is judged by its own output.
+    std::clearerr(stdout);
+    std::fprintf(stderr, "Standard output could not be written.\nstandard output: %s\n",
+                 std::strerror(error));
+    NoteUnwrittenOutput();
 }
 
 } // namespace zel

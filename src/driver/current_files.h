@@ -34,6 +34,14 @@ void ReportUnopenedSource(const std::string &path);
 // Makes an open source the scanner's input, starting at line 1.
 void MakeCurrentSource(std::FILE *source);
 
+// Closes the current files. A log or listing that could not be written to
+// its end (a full disk) is reported like one that could not be created, with
+// "could not be written" and the system's error text, and fails the call;
+// the run goes on.
 void CloseCurrentFiles();
+
+// At the end of a call: when what the compiler printed on standard output did
+// not all reach it, says so on standard error and fails the call.
+void CheckStandardOutput();
 
 } // namespace zel

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -23,12 +24,27 @@ struct PendingFile {
     std::FILE *stream = nullptr;
 };
 
+// The longest name a directory entry may have on the file systems the
+// compiler writes to.
+constexpr std::size_t kLongestEntryName = NAME_MAX;
+// ".partial-", a process id of up to 10 digits, '-' and an attempt of up to
+// 2 digits.
+constexpr std::size_t kLongestTemporarySuffix = 22;
+
+// The compiled file's name, cut where needed so that the temporary name is
+// no longer than an entry may be: a name that fits as the final one must not
+// fail only because its temporary is longer.
+std::string TemporaryStem(const std::string &outputFileName) {
+    return outputFileName.substr(0, kLongestEntryName - kLongestTemporarySuffix);
+}
+
 // Fails only when the directory refuses a new file; a leftover of a name is
 // skipped.
 bool CreatePendingFile(const std::string &outputFileName, PendingFile &pending) {
     constexpr int kNameAttempts = 100;
+    const std::string stem = TemporaryStem(outputFileName);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        pending.temporaryName = outputFileName + ".partial-" + std::to_string(getpid()) + "-" +
+        pending.temporaryName = stem + ".partial-" + std::to_string(getpid()) + "-" +
                                 std::to_string(attempt);
         const int descriptor =
             open(pending.temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
