@@ -2,9 +2,10 @@
 # Makes sure the tools that build and test the compiler are installed. As root
 # it installs the missing ones with apt-get; otherwise it prints the one
 # command that installs them and fails.
-# Usage: scripts/ensure-build-tools.sh [--fuzz | --coverage]
+# Usage: scripts/ensure-build-tools.sh [--fuzz | --coverage | --bench]
 #   --fuzz      also the fuzzer (AFL++) and the compiler it instruments with
 #   --coverage  also the coverage report tools
+#   --bench     also the Lua compiler the benchmark compares with, and Python
 set -euo pipefail
 
 missing=()
@@ -22,6 +23,11 @@ case "${1:-}" in
     ;;
   --coverage)
     need_command lcov lcov
+    ;;
+  --bench)
+    need_command luac5.4 lua5.4
+    need_command python3 python3
+    need_command cc gcc
     ;;
 esac
 
