@@ -177,6 +177,18 @@ struct OpcodeDescription {
     Opcode opcode;
     const char *mnemonic;
     OperandLayout operands;
+    // What the run time takes from its stack and leaves there, for the
+    // authors of run times: "int int -> int", the values taken in the order
+    // they were pushed (the last one on top), then those left. int, real,
+    // logical and char are values of that type, value one of any type;
+    // "count T" are as many as the count operand says; subs are the
+    // subscripts of the symbol operand, one int each, qsubs those of the
+    // qualifier, pushed before subs; [tag] is a store's MANIPULABLE or
+    // MEASURABLE tag, a char there only when the mode is negative. A symbol
+    // operand of -1 (a real scalar whose name is computed) also takes that
+    // name, a char pushed after the tag and the qualifier's subscripts and
+    // before the rest. An opcode that no construct produces says so.
+    const char *stackEffect;
 };
 
 // Every opcode, in number order.

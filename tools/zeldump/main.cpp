@@ -1,7 +1,9 @@
 // zeldump: lists what compiled procedure files hold, for users who want to
 // see what a procedure compiled to and for tests that check compiled files;
-// with --check it says instead whether each file is well formed.
+// with --check it says instead whether each file is well formed, and with
+// --opcode-table it prints the opcode table of the file format in markdown.
 #include "listing.h"
+#include "opcode_table.h"
 #include "tbl_file.h"
 #include "well_formed.h"
 
@@ -48,9 +50,33 @@ bool CheckFile(const std::string &path) {
     return problems.empty();
 }
 
+// Standard output cut short by a full disk must not pass for a whole one.
+int FinishStandardOutput(bool allGood) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("zeldump: error writing standard output\n", stderr);
+        return 1;
+    }
+    return allGood ? 0 : 1;
+}
+
+// The table does not depend on any file, so a file name after the option
+// is refused rather than silently ignored.
+int PrintOpcodeTable(int argc) {
+    if (argc > 2) {
+        std::fputs("zeldump: --opcode-table takes no file names\n", stderr);
+        return 1;
+    }
+    const std::string table = zeldump::FormatOpcodeTable();
+    std::fwrite(table.data(), 1, table.size(), stdout);
+    return FinishStandardOutput(true);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--opcode-table") == 0) {
+        return PrintOpcodeTable(argc);
+    }
     const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
     const int firstFile = check ? 2 : 1;
     if (argc <= firstFile) {
@@ -62,10 +88,5 @@ int main(int argc, char **argv) {
     for (int i = firstFile; i < argc; ++i) {
         allGood = (check ? CheckFile(argv[i]) : DumpFile(argv[i], listedBefore)) && allGood;
     }
-    // Output cut short by a full disk must not pass for a whole one.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("zeldump: error writing standard output\n", stderr);
-        return 1;
-    }
-    return allGood ? 0 : 1;
+    return FinishStandardOutput(allGood);
 }
