@@ -25,36 +25,6 @@ const std::string kCatalogue = std::string(kSmallCatalogue) + R"(RECORD TOP CHEM
 END
 )";
 
-// Where the fields of a compiled file lie: the header's counts, then the
-// symbol entries, then the pseudocode words of 8 bytes, value first.
-constexpr std::size_t kSymbolCountAt = 0;
-constexpr std::size_t kWordCountAt = 8;
-constexpr std::size_t kHeaderBytes = 12;
-constexpr std::size_t kSymbolEntryBytes = 112;
-constexpr std::size_t kWordBytes = 8;
-
-std::uint32_t LoadUint32(const std::string &bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t byte = 4; byte-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + byte]);
-    }
-    return value;
-}
-
-void StoreUint32(std::string &bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t byte = 0; byte < 4; ++byte) {
-        bytes[at + byte] = static_cast<char>(value >> (8 * byte));
-    }
-}
-
-std::size_t WordsStart(const std::string &file) {
-    return kHeaderBytes + kSymbolEntryBytes * LoadUint32(file, kSymbolCountAt);
-}
-
-void SetWordValue(std::string &file, std::size_t word, std::int32_t value) {
-    StoreUint32(file, WordsStart(file) + kWordBytes * word, static_cast<std::uint32_t>(value));
-}
-
 // Drops the last pseudocode word, so that the header still matches the file.
 void CutLastWord(std::string &file) {
     const std::uint32_t words = LoadUint32(file, kWordCountAt);
@@ -288,7 +258,8 @@ TEST_F(ZeldumpCheckTest, EveryFileIsCheckedAndAnyBadOneFailsTheRun) {
 // without it, every argument names a file.
 TEST_F(ZeldumpCheckTest, CheckIsAnOptionOnlyBeforeTheFileNames) {
     CompileMixer(kBranchAndTexts);
-    const std::string usage = "usage: zeldump [--check] FILE.tbl...\n";
+    const std::string usage = "usage: zeldump [--check | --dot] FILE.tbl...\n"
+                                    "       zeldump --opcode-table\n";
 
     const ChildResult alone = RunZeldump(directory, {"--check"});
     EXPECT_EQ(alone.out, "");

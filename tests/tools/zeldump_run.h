@@ -37,17 +37,43 @@ DumpedCompilation CompileAndDump(const std::string &source, const std::string &c
 // shows the listing.
 std::string ListingSection(const std::string &dump, const std::string &title);
 
+// Where the fields of a compiled file lie, for tests that read or damage its
+// bytes: the header's counts, then the symbol entries, then the pseudocode
+// words of 8 bytes, value first.
+constexpr std::size_t kSymbolCountAt = 0;
+constexpr std::size_t kWordCountAt = 8;
+constexpr std::size_t kHeaderBytes = 12;
+constexpr std::size_t kSymbolEntryBytes = 112;
+constexpr std::size_t kWordBytes = 8;
+
+inline std::uint32_t LoadUint32(const std::string &bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t byte = 4; byte-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + byte]);
+    }
+    return value;
+}
+
+inline void StoreUint32(std::string &bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t byte = 0; byte < 4; ++byte) {
+        bytes[at + byte] = static_cast<char>(value >> (8 * byte));
+    }
+}
+
+inline std::size_t WordsStart(const std::string &file) {
+    return kHeaderBytes + kSymbolEntryBytes * LoadUint32(file, kSymbolCountAt);
+}
+
+inline void SetWordValue(std::string &file, std::size_t word, std::int32_t value) {
+    StoreUint32(file, WordsStart(file) + kWordBytes * word, static_cast<std::uint32_t>(value));
+}
+
 // One half of pseudocode word `word` in the bytes of a compiled file whose
 // words begin at `wordsStart`: half 0 is the word's value, half 1 its line,
 // each four bytes with the lowest first.
 inline std::uint32_t WordHalf(const std::string &file, std::size_t wordsStart, std::size_t word,
                               std::size_t half) {
-    const std::size_t offset = wordsStart + 8 * word + 4 * half;
-    std::uint32_t value = 0;
-    for (std::size_t byte = 4; byte-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(file[offset + byte]);
-    }
-    return value;
+    return LoadUint32(file, wordsStart + kWordBytes * word + 4 * half);
 }
 
 } // namespace zel::test

@@ -469,7 +469,8 @@ TEST_F(ZeldumpTest, NoFileNamePrintsTheUsage) {
     ChildResult result = RunZeldump(directory, {});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "usage: zeldump [--check] FILE.tbl...\n");
+    EXPECT_EQ(result.err, "usage: zeldump [--check | --dot] FILE.tbl...\n"
+                                    "       zeldump --opcode-table\n");
 }
 
 // Files the compiler wrote, one per kind of predefined names. With -ne,

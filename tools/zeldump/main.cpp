@@ -1,7 +1,9 @@
 // zeldump: lists what compiled procedure files hold, for users who want to
 // see what a procedure compiled to and for tests that check compiled files;
-// with --check it says instead whether each file is well formed, and with
+// with --check it says instead whether each file is well formed, with --dot
+// it draws each procedure's control flow as a Graphviz graph, and with
 // --opcode-table it prints the opcode table of the file format in markdown.
+#include "control_flow_graph.h"
 #include "listing.h"
 #include "opcode_table.h"
 #include "tbl_file.h"
@@ -50,6 +52,22 @@ bool CheckFile(const std::string &path) {
     return problems.empty();
 }
 
+// One graph per file, in the dot language; several files make several graphs
+// in one stream, which dot draws one after the other.
+bool DrawFile(const std::string &path) {
+    const zeldump::TblReadResult read = zeldump::ReadTblFile(path);
+    if (!read.error.empty()) {
+        std::fprintf(stderr, "zeldump: %s: %s\n", path.c_str(), read.error.c_str());
+        return false;
+    }
+    const std::string graph = zeldump::FormatControlFlowGraph(path, read.file);
+    std::fwrite(graph.data(), 1, graph.size(), stdout);
+    return true;
+}
+
+const char kUsage[] = "usage: zeldump [--check | --dot] FILE.tbl...\n"
+                      "       zeldump --opcode-table\n";
+
 // Standard output cut short by a full disk must not pass for a whole one.
 int FinishStandardOutput(bool allGood) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -78,15 +96,19 @@ int main(int argc, char **argv) {
         return PrintOpcodeTable(argc);
     }
     const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-    const int firstFile = check ? 2 : 1;
+    const bool draw = argc > 1 && std::strcmp(argv[1], "--dot") == 0;
+    const int firstFile = check || draw ? 2 : 1;
     if (argc <= firstFile) {
-        std::fputs("usage: zeldump [--check] FILE.tbl...\n", stderr);
+        std::fputs(kUsage, stderr);
         return 1;
     }
     bool allGood = true;
     bool listedBefore = false;
     for (int i = firstFile; i < argc; ++i) {
-        allGood = (check ? CheckFile(argv[i]) : DumpFile(argv[i], listedBefore)) && allGood;
+        const bool good = check  ? CheckFile(argv[i])
+                          : draw ? DrawFile(argv[i])
+                                 : DumpFile(argv[i], listedBefore);
+        allGood = good && allGood;
     }
     return FinishStandardOutput(allGood);
 }
