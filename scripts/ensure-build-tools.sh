@@ -15,6 +15,8 @@ need_command make make
 need_command g++ g++
 need_command flex flex
 need_command bison bison
+# The installation test builds a host with the flags of zelcomp.pc.
+need_command pkg-config pkg-config
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 case "${1:-}" in
   --fuzz)

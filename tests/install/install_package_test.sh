@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and uses it as a host would: builds a
+# tiny C host against the installed package, once through find_package and
+# once through pkg-config, compiles a procedure with each, and runs the
+# installed zel and zeldump and reads their manual pages, all without
+# LD_LIBRARY_PATH.
+#
+# Usage: install_package_test.sh BUILD_DIR HOST_SOURCE_DIR RECDEF
+# The environment names the compiler (C_COMPILER), the generator
+# (CMAKE_GENERATOR), the build's install folders (LIBDIR, BINDIR,
+# INCLUDEDIR, MANDIR) and, in a sanitizer build, the flags a host of the
+# instrumented library must be built with (SANITIZER_FLAGS).
+set -euo pipefail
+
+build_dir=$1
+host_source_dir=$2
+record_definitions=$3
+sanitizer_flags=${SANITIZER_FLAGS:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zel-install-test.XXXXXX")
+finish() {
+  local status=$?
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+  else
+    echo "install test failed; its files are in $work" >&2
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+prefix=$work/prefix
+unset DESTDIR LD_LIBRARY_PATH
+echo "== cmake --install into $prefix"
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || {
+  cat "$work/install.log"
+  fail "cmake --install failed"
+}
+
+echo "== the installed layout"
+for file in "$BINDIR/zel" "$BINDIR/zeldump" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
+            "$LIBDIR/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
+            "$LIBDIR/cmake/zelcomp/zelcompConfig.cmake" \
+            "$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" \
+            "$LIBDIR/cmake/zelcomp/zelcompTargets.cmake" \
+            "$LIBDIR/pkgconfig/zelcomp.pc" "$MANDIR/man1/zel.1" "$MANDIR/man1/zeldump.1"; do
+  [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+# The test-only tools stay in the build tree, and the data manager's header
+# with them: a host talks to the compiler only.
+for file in "$BINDIR/zelgen" "$BINDIR/zelfuzz" "$INCLUDEDIR/trx.h"; do
+  [ ! -e "$prefix/$file" ] || fail "$file is installed"
+done
+
+# A scratch folder as a user's flowsheet has it: the record definitions, a
+# procedure that compiles and one with an Error.
+scratch=$work/scratch
+mkdir "$scratch"
+cp "$record_definitions" "$scratch/RECDEF.qzr"
+cat >"$scratch/f.zel" <<'ZEL'
+TRANSLATE FEEDSTREAM MATERIAL
+REAL FLOW
+FLOW = 2 * 50
+IF FLOW > 10.0 THEN
+   INFORMATION "Feed " // STREAM_ID // " is large"
+ENDIF
+ZEL
+cat >"$scratch/broken.zel" <<'ZEL'
+TRANSLATE MIXER
+INTEGER I
+I = 1 + 2.5
+ZEL
+
+# Runs HOST in the scratch folder on f.zel and on broken.zel: the first must
+# save feedm.tbl, the second nothing and end with EXPECTED_FAILURE_CODE.
+check_compiles() {
+  local host=$1 expected_failure_code=$2 status
+  rm -f "$scratch"/*.tbl
+  status=0
+  (cd "$scratch" && "$host" f >"$work/run.out" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/run.out"; fail "$host f ended with $status"; }
+  grep -qx "ZEL compilation completed with 0 errors for MATERIAL" "$work/run.out" ||
+    { cat "$work/run.out"; fail "$host f did not complete MATERIAL"; }
+  [ -s "$scratch/feedm.tbl" ] || fail "$host f wrote no feedm.tbl"
+  status=0
+  (cd "$scratch" && "$host" broken >"$work/run.out" 2>&1) || status=$?
+  [ "$status" -eq "$expected_failure_code" ] ||
+    { cat "$work/run.out"; fail "$host broken ended with $status, not $expected_failure_code"; }
+  grep -qx "ZEL compilation completed with 1 errors for MIXER" "$work/run.out" ||
+    { cat "$work/run.out"; fail "$host broken did not report its Error"; }
+  [ ! -e "$scratch/mixer.tbl" ] || fail "$host broken wrote mixer.tbl"
+}
+
+# The tiny host returns 3 for a procedure with errors, which it learns from
+# ZelCompLastCallFailed.
+host_failure_code=3
+
+echo "== the installed header alone, as C89"
+echo '#include <zelcomp.h>' |
+  "$C_COMPILER" -std=c89 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/$INCLUDEDIR" -x c - ||
+  fail "zelcomp.h does not compile as C89"
+
+echo "== a host found through find_package(zelcomp)"
+cmake -S "$host_source_dir" -B "$work/host-build" -G "$CMAKE_GENERATOR" \
+      -DCMAKE_C_COMPILER="$C_COMPILER" -DCMAKE_C_FLAGS="$sanitizer_flags" \
+      -DCMAKE_PREFIX_PATH="$prefix" >"$work/host-configure.log" 2>&1 ||
+  { cat "$work/host-configure.log"; fail "the host project does not configure"; }
+found_dir=$(sed -n 's/^zelcomp_DIR:PATH=//p' "$work/host-build/CMakeCache.txt")
+[ "$found_dir" = "$prefix/$LIBDIR/cmake/zelcomp" ] ||
+  fail "find_package found zelcomp in '$found_dir', not in the prefix"
+cmake --build "$work/host-build" >"$work/host-build.log" 2>&1 ||
+  { cat "$work/host-build.log"; fail "the host project does not build"; }
+check_compiles "$work/host-build/tinyhost" "$host_failure_code"
+
+echo "== a host built with pkg-config"
+command -v pkg-config >/dev/null ||
+  fail "pkg-config is missing (scripts/ensure-build-tools.sh installs it)"
+export PKG_CONFIG_LIBDIR=$prefix/$LIBDIR/pkgconfig PKG_CONFIG_PATH=
+[ "$(pkg-config --modversion zelcomp)" = "0.1.0" ] || fail "zelcomp.pc has the wrong version"
+# shellcheck disable=SC2046,SC2086 # the flags are words for the compiler
+"$C_COMPILER" -std=c99 -Wall -Wextra -Wpedantic -Werror $sanitizer_flags \
+  "$host_source_dir/main.c" $(pkg-config --cflags --libs zelcomp) \
+  -Wl,-rpath,"$prefix/$LIBDIR" -o "$work/tinyhost-pc" ||
+  fail "the host does not build with pkg-config's flags"
+check_compiles "$work/tinyhost-pc" "$host_failure_code"
+
+echo "== the installed zel and zeldump"
+# An empty entry of a search path is the current directory: a library of
+# that name in the folder a user compiles in would be loaded instead. The
+# build tree's files are run by users too.
+for binary in "$prefix/$BINDIR/zel" "$prefix/$LIBDIR/libzelcomp.so.0" \
+              "$build_dir/tools/zel" "$build_dir/src/libzelcomp.so"; do
+  runpath=$(readelf -d "$binary" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+  case ":$runpath:" in
+    *::*) fail "$binary searches the current directory for libraries: '$runpath'" ;;
+  esac
+done
+for library in libzelcomp.so.0 libtrx.so; do
+  ldd "$prefix/$BINDIR/zel" | grep -q "$library => $prefix/$BINDIR/../$LIBDIR/$library" ||
+    { ldd "$prefix/$BINDIR/zel"; fail "the installed zel does not load $library from the prefix"; }
+done
+check_compiles "$prefix/$BINDIR/zel" 1
+(cd "$scratch" && "$prefix/$BINDIR/zeldump" --check feedm.tbl >"$work/run.out" 2>&1) ||
+  { cat "$work/run.out"; fail "the installed zeldump --check failed"; }
+grep -qx "feedm.tbl: well formed" "$work/run.out" || { cat "$work/run.out"; fail "zeldump --check"; }
+(cd "$scratch" && "$prefix/$BINDIR/zeldump" feedm.tbl >"$work/run.out" 2>&1) ||
+  { cat "$work/run.out"; fail "the installed zeldump failed"; }
+grep -qx "feedm.tbl: 4 symbols, 27 pseudocode words, 16 heap bytes" "$work/run.out" ||
+  { cat "$work/run.out"; fail "zeldump's header line"; }
+
+echo "== the installed manual pages"
+for page in zel zeldump; do
+  source_page=$prefix/$MANDIR/man1/$page.1
+  if command -v groff >/dev/null; then
+    groff -man -Tutf8 -ww -z "$source_page" 2>"$work/groff.err" || fail "groff cannot format $page.1"
+    [ ! -s "$work/groff.err" ] || { cat "$work/groff.err"; fail "groff warns about $page.1"; }
+  else
+    echo "groff is not installed: $page.1 is not checked for warnings"
+  fi
+  if command -v man >/dev/null; then
+    MANWIDTH=80 man -l "$source_page" >"$work/man.out" 2>&1 || { cat "$work/man.out"; fail "man -l $page.1"; }
+    grep -q "^NAME" "$work/man.out" || { cat "$work/man.out"; fail "man -l $page.1 shows no NAME"; }
+  else
+    echo "man is not installed: $page.1 is not shown"
+  fi
+done
+echo "the installed package works"
