@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the compiler and compiles the bundled example flowsheet in a fresh
-# copy of examples/ (build/example-run), then lists what it wrote.
+# copy of examples/ (build/example-run), then lists what it wrote and shows
+# what one compiled file holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -18,4 +19,9 @@ status=0
 echo
 echo "== zel ended with exit code $status; the folder now holds:"
 ls -1
+if [ -f chemistry.tbl ]; then
+  echo
+  echo "== zeldump chemistry.tbl (the compiled CHEMISTRY reactions procedure)"
+  ../tools/zeldump/zeldump chemistry.tbl
+fi
 exit "$status"

@@ -1,5 +1,5 @@
-// Every example of the language reference, docs/language.md, compiled the way
-// a reader would compile it: each ```zel block on its own, as t.zel, against
+// Every example of the language reference, docs/language.md, and of the
+// README, compiled the way a reader would compile it: each ```zel block on its own, as t.zel, against
 // the example flowsheet's RECDEF.qzr in a scratch directory. A block that is
 // followed by an ```output block must print exactly that on standard output;
 // any other block must compile every procedure with 0 errors. Options for zel
@@ -35,7 +35,7 @@ struct FencedBlock {
 // The fenced blocks of a Markdown text in order. A fence left open is
 // reported as a block whose info is empty and whose body says so, so that the
 // test fails at its line instead of losing the examples after it.
-std::vector<FencedBlock> FencedBlocksOf(const std::string &markdown) {
+std::vector<FencedBlock> FencedBlocksOf(const std::string &markdown, const std::string &document) {
     std::vector<FencedBlock> blocks;
     std::istringstream stream(markdown);
     std::optional<FencedBlock> open;
@@ -59,7 +59,7 @@ std::vector<FencedBlock> FencedBlocksOf(const std::string &markdown) {
         }
     }
     if (open) {
-        ADD_FAILURE() << "docs/language.md line " << open->line << ": fence never closed";
+        ADD_FAILURE() << document << " line " << open->line << ": fence never closed";
     }
     return blocks;
 }
@@ -75,6 +75,7 @@ std::vector<std::string> WordsOf(const std::string &text) {
 }
 
 struct Example {
+    std::string document; // where it stands, as a reader names the file
     std::size_t line = 0;
     std::string source;
     std::vector<std::string> options;
@@ -83,15 +84,15 @@ struct Example {
 
 // The examples of the document: every ```zel block, with the ```output block
 // that follows it with nothing but blank lines between, if any.
-std::vector<Example> ExamplesOf(const std::string &markdown) {
-    const std::vector<FencedBlock> blocks = FencedBlocksOf(markdown);
+std::vector<Example> ExamplesOf(const std::string &markdown, const std::string &document) {
+    const std::vector<FencedBlock> blocks = FencedBlocksOf(markdown, document);
     std::vector<Example> examples;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         std::vector<std::string> words = WordsOf(blocks[i].info);
         if (words.empty() || words.front() != kExampleInfo) {
             continue;
         }
-        Example example{blocks[i].line, blocks[i].body,
+        Example example{document, blocks[i].line, blocks[i].body,
                         std::vector<std::string>(words.begin() + 1, words.end()), std::nullopt};
         if (i + 1 < blocks.size() && blocks[i + 1].info == kOutputInfo &&
             !blocks[i + 1].afterProse) {
@@ -104,11 +105,26 @@ std::vector<Example> ExamplesOf(const std::string &markdown) {
 
 // Names an example by where it stands, in test listings and failures.
 void PrintTo(const Example &example, std::ostream *stream) {
-    *stream << "docs/language.md line " << example.line;
+    *stream << example.document << " line " << example.line;
 }
 
+// The documents whose examples are checked, by the names the tests show.
+struct Document {
+    const char *name;
+    const char *path;
+};
+const Document kDocuments[] = {
+    {"docs/language.md", ZEL_LANGUAGE_DOC},
+    {"README.md", ZEL_README},
+};
+
 std::vector<Example> DocumentExamples() {
-    return ExamplesOf(ReadFile(ZEL_LANGUAGE_DOC));
+    std::vector<Example> examples;
+    for (const Document &document : kDocuments) {
+        const std::vector<Example> found = ExamplesOf(ReadFile(document.path), document.name);
+        examples.insert(examples.end(), found.begin(), found.end());
+    }
+    return examples;
 }
 
 std::size_t CountOf(const std::string &text, const std::string &part) {
@@ -133,7 +149,8 @@ class DocsExampleTest : public ::testing::TestWithParam<Example> {};
 
 TEST_P(DocsExampleTest, CompilesAsDocumented) {
     const Example &example = GetParam();
-    SCOPED_TRACE("the ```zel block at docs/language.md line " + std::to_string(example.line));
+    SCOPED_TRACE("the ```zel block at " + example.document + " line " +
+                 std::to_string(example.line));
     const ChildResult result = Compile(example);
     if (example.expectedOutput) {
         EXPECT_EQ(result.out, *example.expectedOutput);
@@ -145,8 +162,13 @@ TEST_P(DocsExampleTest, CompilesAsDocumented) {
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 }
 
+// "docs/language.md" line 60 is language_line_60; README.md line 12,
+// README_line_12.
 std::string NameOf(const ::testing::TestParamInfo<Example> &info) {
-    return "line_" + std::to_string(info.param.line);
+    const std::string &document = info.param.document;
+    const std::size_t nameStart = document.rfind('/') + 1;
+    const std::string name = document.substr(nameStart, document.find('.', nameStart) - nameStart);
+    return name + "_line_" + std::to_string(info.param.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageReference, DocsExampleTest,
@@ -165,7 +187,7 @@ TEST(DocsExampleExtraction, PairsExamplesWithTheirOutput) {
                                  "```zel\nZ = 3\n```\n"
                                  "\n"
                                  "```output\nafter a blank line\n```\n";
-    const std::vector<Example> examples = ExamplesOf(markdown);
+    const std::vector<Example> examples = ExamplesOf(markdown, "test.md");
     ASSERT_EQ(examples.size(), 3u);
     EXPECT_EQ(examples[0].line, 2u);
     EXPECT_EQ(examples[0].source, "X = 1\n");
