@@ -19,6 +19,15 @@ namespace {
 
 constexpr int kUnopenedFileExitCode = 1;
 
+// The log and the listing take a line for every token and every source line:
+// buffers of this size keep their writes to the system few. What is buffered
+// still reaches the files at every way the process ends normally: at the
+// close of the files, at a Fatal error (the data manager's exit flushes every
+// stream) and at the exit.
+constexpr std::size_t kTraceBufferBytes = 64 * 1024;
+char logBuffer[kTraceBufferBytes];
+char listingBuffer[kTraceBufferBytes];
+
 // The names the current log and listing were created under, for the report
 // of one that could not be written to its end.
 std::string currentLogName;
@@ -33,11 +42,12 @@ std::string currentListingName;
     std::exit(kUnopenedFileExitCode);
 }
 
-std::FILE *CreateOrExit(const char *messageFormat, const std::string &name) {
+std::FILE *CreateOrExit(const char *messageFormat, const std::string &name, char *buffer) {
     std::FILE *file = std::fopen(name.c_str(), "w");
     if (file == nullptr) {
         ExitWithUnopenedFile(messageFormat, name, errno);
     }
+    std::setvbuf(file, buffer, _IOFBF, kTraceBufferBytes);
     return file;
 }
 
@@ -96,9 +106,10 @@ std::FILE *OpenSourceFile(const std::string &path) {
 
 void OpenLogAndListing(const std::string &sourceName) {
     currentLogName = LogNameFor(sourceName);
-    currentLog = CreateOrExit("Log file %s could not be opened.\n", currentLogName);
+    currentLog = CreateOrExit("Log file %s could not be opened.\n", currentLogName, logBuffer);
     currentListingName = ListingNameFor(sourceName);
-    currentListing = CreateOrExit("Listing file %s could not be opened.\n", currentListingName);
+    currentListing =
+        CreateOrExit("Listing file %s could not be opened.\n", currentListingName, listingBuffer);
 }
 
 void ExitWithUnopenedSource(const std::string &path, int error) {

@@ -3,11 +3,14 @@
 #include "scanner/name_case.h"
 #include "scanner/token_codes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace zel {
 
-const KeywordEntry keywordTable[] = {
+constexpr KeywordEntry keywordTable[] = {
     {"ABS", token::ABS},
     {"ACOS", token::ACOS},
     {"KVB_GETCHILD", token::KVB_GETCHILD},
@@ -106,16 +109,90 @@ const KeywordEntry keywordTable[] = {
     {nullptr, 0},
 };
 
-// A linear search over whole strings: no two keyword texts are equal, so the
-// first match is the only one.
+namespace {
+
+// The null entry at the end is not a keyword.
+constexpr std::size_t kKeywordCount = std::size(keywordTable) - 1;
+
+// An open-addressing hash table over the keyword table, built by the compiler:
+// a power of two well above twice the keyword count keeps the probe runs
+// short, and each slot holds an index into keywordTable.
+constexpr std::size_t kKeywordSlots = 256;
+constexpr std::size_t kSlotMask = kKeywordSlots - 1;
+static_assert((kKeywordSlots & kSlotMask) == 0, "the slot count is a power of two");
+static_assert(kKeywordSlots >= 2 * kKeywordCount, "the hash table stays at most half full");
+using SlotEntry = std::int8_t;
+constexpr SlotEntry kEmptySlot = -1;
+static_assert(kKeywordCount < 128, "every keyword index fits in a slot");
+
+constexpr std::uint32_t kHashStart = 2166136261u;
+constexpr std::uint32_t kHashPrime = 16777619u;
+
+constexpr std::uint32_t HashStep(std::uint32_t hash, char character) {
+    return (hash ^ static_cast<unsigned char>(character)) * kHashPrime;
+}
+
+constexpr std::size_t SlotOf(std::uint32_t hash) { return (hash ^ (hash >> 16)) & kSlotMask; }
+
+constexpr std::uint32_t HashOf(std::string_view text) {
+    std::uint32_t hash = kHashStart;
+    for (const char character : text) {
+        hash = HashStep(hash, character);
+    }
+    return hash;
+}
+
+struct KeywordIndex {
+    std::array<SlotEntry, kKeywordSlots> slots{};
+    std::array<std::uint8_t, kKeywordCount> lengths{};
+    std::size_t longest = 0;
+};
+
+// Entries go in in table order, so a probe meets them in table order too.
+constexpr KeywordIndex BuildKeywordIndex() {
+    KeywordIndex index;
+    for (SlotEntry &slot : index.slots) {
+        slot = kEmptySlot;
+    }
+    for (std::size_t entry = 0; entry < kKeywordCount; ++entry) {
+        const std::string_view text = keywordTable[entry].text;
+        index.lengths[entry] = static_cast<std::uint8_t>(text.size());
+        index.longest = text.size() > index.longest ? text.size() : index.longest;
+        std::size_t slot = SlotOf(HashOf(text));
+        while (index.slots[slot] != kEmptySlot) {
+            slot = (slot + 1) & kSlotMask;
+        }
+        index.slots[slot] = static_cast<SlotEntry>(entry);
+    }
+    return index;
+}
+
+constexpr KeywordIndex kKeywordIndex = BuildKeywordIndex();
+
+} // namespace
+
+// Upper-cases and hashes in one pass; no two keyword texts are equal, so the
+// first entry of equal text on the probe run is the only one.
 std::int32_t LookupKeyword(char *text) {
-    UpperCaseInPlace(text);
-    for (const KeywordEntry *entry = keywordTable; entry->text != nullptr; ++entry) {
-        if (std::strcmp(entry->text, text) == 0) {
-            return entry->code;
+    std::uint32_t hash = kHashStart;
+    std::size_t length = 0;
+    for (char *character = text; *character != '\0'; ++character, ++length) {
+        UpperCaseCharacter(*character);
+        hash = HashStep(hash, *character);
+    }
+    if (length > kKeywordIndex.longest) {
+        return 0;
+    }
+    for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & kSlotMask) {
+        const SlotEntry entry = kKeywordIndex.slots[slot];
+        if (entry == kEmptySlot) {
+            return 0;
+        }
+        if (kKeywordIndex.lengths[entry] == length &&
+            std::memcmp(keywordTable[entry].text, text, length) == 0) {
+            return keywordTable[entry].code;
         }
     }
-    return 0;
 }
 
 } // namespace zel

@@ -11,7 +11,7 @@ struct KeywordEntry {
     std::int32_t code;
 };
 
-// In the order in which names are compared with them; three codes have two
+// The one list of the keywords; no two texts are equal. Three codes have two
 // texts each (INITIAL/INITIALS, PARAMETER/PARAMETERS, SET/SETS).
 extern const KeywordEntry keywordTable[];
 

@@ -6,11 +6,17 @@
 
 namespace zel {
 
+// Only a lower-case letter is written to, so a text that is upper case
+// already is only read.
+inline void UpperCaseCharacter(char &character) {
+    if (character >= 'a' && character <= 'z') {
+        character = static_cast<char>(character - 'a' + 'A');
+    }
+}
+
 inline void UpperCaseInPlace(char *text) {
     for (char *character = text; *character != '\0'; ++character) {
-        if (*character >= 'a' && *character <= 'z') {
-            *character = static_cast<char>(*character - 'a' + 'A');
-        }
+        UpperCaseCharacter(*character);
     }
 }
 

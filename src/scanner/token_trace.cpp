@@ -1,26 +1,26 @@
 #include "scanner/token_trace.h"
 
 #include "driver/current_files.h"
-
-#include <cstdio>
+#include "driver/plain_writes.h"
 
 namespace zel {
 
-void TraceToken(const char *format, const char *text) {
+void TraceToken(const TraceFormat &format, std::string_view text) {
     if (currentLog != nullptr) {
-        std::fprintf(currentLog, format, text);
+        WritePieces(currentLog, {format.before, text, format.after});
     }
 }
 
-void TraceKeyword(const char *text, std::int32_t code) {
+void TraceKeyword(std::string_view text, std::int32_t code) {
     if (currentLog != nullptr) {
-        std::fprintf(currentLog, "KEYWORD = %s(%d)\n", text, static_cast<int>(code));
+        char digits[kDecimalCapacity];
+        WritePieces(currentLog, {"KEYWORD = ", text, "(", DecimalText(code, digits), ")\n"});
     }
 }
 
 void TraceNewline() {
     if (currentLog != nullptr) {
-        std::fputs("TOKEN = NEWLINE\n", currentLog);
+        WritePieces(currentLog, {"TOKEN = NEWLINE\n"});
     }
 }
 

@@ -64,8 +64,9 @@ constexpr const char kReferenceOverflow[] = "Compiler symbol table overflow";
 // a Fatal error with the given message.
 std::int32_t AppendSymbol(const SymbolEntry &entry, const char *overflowMessage);
 
-// Empties the table down to `predefinedCount` entries, which the caller
-// rewrites in place.
+// Empties the table down to `predefinedCount` entries, which the caller has
+// written in place before the call: the lookups' index is built afresh from
+// them. Entries' names must not change otherwise once stored.
 void TruncateSymbolTable(std::int32_t predefinedCount);
 
 // The first procedure variable of that name; -1 when there is none.

@@ -50,10 +50,20 @@ void TruncateCode(std::int32_t firstWord, std::int32_t firstHeapByte) {
     heapTop = firstHeapByte - 1;
 }
 
+// The code of two joined identifiers (70 h1 70 h2 30) is the shortest that
+// spells a joined name.
+constexpr std::int32_t kShortestJoinedCode = 5;
+
+// Most names are one identifier: their code is too short to join texts, and
+// the scan for joined texts is left out.
+bool MayHoldJoinedTexts(std::int32_t start) { return pcodeTop + 1 - start >= kShortestJoinedCode; }
+
 } // namespace
 
 std::string TakeBackWrittenName() {
-    const std::vector<std::int32_t> texts = JoinedIdentifierTexts(TopRecord().codeStart);
+    const std::int32_t start = TopRecord().codeStart;
+    const std::vector<std::int32_t> texts =
+        MayHoldJoinedTexts(start) ? JoinedIdentifierTexts(start) : std::vector<std::int32_t>{};
     if (texts.size() <= 1) {
         DiscardConstant();
         return text_argument != nullptr ? text_argument : "";
@@ -62,7 +72,7 @@ std::string TakeBackWrittenName() {
     for (const std::int32_t text : texts) {
         name += characterHeap + text;
     }
-    TruncateCode(TopRecord().codeStart, texts.front());
+    TruncateCode(start, texts.front());
     return name;
 }
 

@@ -169,6 +169,55 @@ TEST_F(SymbolTableTest, AReferenceFindsTheFirstEntryItMayMean) {
     }
 }
 
+// A full table of 1000 names, each entered first as a simulator variable and
+// then as a procedure variable: every lookup finds the first entry its
+// filters let through, however far into the table, as a walk in index order
+// does.
+TEST_F(SymbolTableTest, InAFullTableEachLookupFindsTheFirstEntryItsFiltersLetThrough) {
+    constexpr TrxHandle kRecord = 0x1000;
+    constexpr TrxHandle kOtherRecord = 0x2000;
+    constexpr std::int32_t kNames = kSymbolCapacity / 2;
+    auto nameOf = [](std::int32_t number) { return "N" + std::to_string(number); };
+    for (std::int32_t number = 0; number < kNames; ++number) {
+        Append(nameOf(number).c_str(), kElvorVariable, kRecord);
+        Append(nameOf(number).c_str(), kProcedureVariable);
+    }
+    ASSERT_EQ(symbolCount, kSymbolCapacity);
+    for (std::int32_t number = 0; number < kNames; ++number) {
+        const std::string name = nameOf(number);
+        SCOPED_TRACE(name);
+        const std::int32_t simulatorEntry = 2 * number;
+        EXPECT_EQ(LookUpDeclaration(name.c_str()), simulatorEntry + 1);
+        atPrefixFlag = 1;
+        EXPECT_EQ(LookUpReference(name.c_str(), true, kRecord), simulatorEntry);
+        EXPECT_EQ(LookUpReference(name.c_str(), false, kRecord), simulatorEntry + 1);
+        EXPECT_EQ(LookUpReference(name.c_str(), true, kOtherRecord), -1);
+        atPrefixFlag = 0;
+        EXPECT_EQ(LookUpReference(name.c_str(), false, kRecord), simulatorEntry);
+        EXPECT_EQ(LookUpReference(name.c_str(), false, kOtherRecord), simulatorEntry + 1);
+    }
+    EXPECT_EQ(LookUpDeclaration(nameOf(kNames).c_str()), -1);
+    EXPECT_EQ(LookUpReference(nameOf(kNames).c_str(), false, kRecord), -1);
+}
+
+// A new procedure rewrites its predefined entries in place and cuts the table
+// back to them: the rewritten names are found, the cut ones no longer, and a
+// name entered again is found at its new index.
+TEST_F(SymbolTableTest, AfterTheTableIsCutBackOnlyThePredefinedEntriesAsRewrittenAreFound) {
+    Append("OLD", kProcedureVariable);
+    Append("A", kProcedureVariable);
+    Append("B", kProcedureVariable);
+    symbolTable[0] = MakeSymbol("NEW", kProcedureVariable, kIntegerType);
+    TruncateSymbolTable(1);
+    EXPECT_EQ(LookUpDeclaration("NEW"), 0);
+    EXPECT_EQ(LookUpDeclaration("OLD"), -1);
+    EXPECT_EQ(LookUpDeclaration("A"), -1);
+    EXPECT_EQ(LookUpReference("B", false, 0), -1);
+    EXPECT_EQ(Append("B", kProcedureVariable), 1);
+    EXPECT_EQ(LookUpDeclaration("B"), 1);
+    EXPECT_EQ(LookUpReference("B", false, 0), 1);
+}
+
 TEST_F(SymbolTableTest, MessagesNameASymbolByItsEntryOrAsComputed) {
     Append("BLOCKID", kProcedureVariable);
     struct Case {
