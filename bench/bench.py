@@ -100,9 +100,11 @@ def zel_declarations(names):
 
 
 def zel_procedure(index, statements, extra_symbols):
-    # The unused names come first: a name is looked up by walking the table
-    # in index order, so every reference to A ... J then pays for the whole
-    # table, which is what the symbol rows are meant to show.
+    # The unused names come first: a reference finds its name through an
+    # index of the table's names, which gives the entry that a walk of the
+    # table in index order would find first, so the unused names ahead of
+    # A ... J should not make a reference dearer; the symbol rows show
+    # whether a larger table costs more per statement.
     lines = ["TRANSLATE " + procedure_name(index)]
     lines += zel_declarations(extra_symbol_names(extra_symbols))
     lines += zel_declarations(list(WORKING_VARIABLES))

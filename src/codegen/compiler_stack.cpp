@@ -38,11 +38,8 @@ void PopRecords(std::int32_t count) {
 // An action that reaches below the bottom is a fault of the compiler itself;
 // it ends the compilation like an underflow instead of reading outside the
 // stack.
-StackRecord &RecordAt(std::int32_t depth) {
-    if (depth < 0 || depth >= RecordsOnStack()) {
-        ReportFatal("Compiler stack underflow");
-    }
-    return compilerStack[compilerStackTop - depth];
+void ReportStackUnderflow() {
+    ReportFatal("Compiler stack underflow");
 }
 
 std::int32_t RemoveRecord(std::int32_t depth, RecordKind expectedKind) {

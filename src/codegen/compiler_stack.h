@@ -51,9 +51,18 @@ void PopRecords(std::int32_t count);
 // order of those above it, and returns its `type`.
 std::int32_t RemoveRecord(std::int32_t depth, RecordKind expectedKind);
 
+// The Fatal error of an action that reaches below the bottom of the stack.
+[[noreturn]] void ReportStackUnderflow();
+
 // The record at `depth` below the top, for the actions to read and change in
-// place. A depth below the bottom of the stack is a Fatal error.
-StackRecord &RecordAt(std::int32_t depth);
+// place. A depth below the bottom of the stack is a Fatal error. Inline, since
+// the actions reach for records many times per statement.
+inline StackRecord &RecordAt(std::int32_t depth) {
+    if (depth < 0 || depth > compilerStackTop) {
+        ReportStackUnderflow();
+    }
+    return compilerStack[compilerStackTop - depth];
+}
 inline StackRecord &TopRecord() { return RecordAt(0); }
 
 // A record for an operand or a name, unqualified and without subscripts.
