@@ -403,14 +403,20 @@ def print_symbol_rows(rows):
     print("(b) declared symbols per procedure, {} procedures of {} statements: "
           "zel time per statement in us".format(SYMBOL_ROW_PROCEDURES,
                                                 STATEMENTS_PER_PROCEDURE))
-    print("{:>8} {:>6} {:>8} {:>7} {:>8} {:>6} {:>8} {:>6} {:>12}".format(
+    print("    net = zel cpu time less that of the same procedures with {} "
+          "statements each (their declarations' cost),".format(START_UP_STATEMENTS))
+    print("          per statement beyond those")
+    print("{:>8} {:>6} {:>8} {:>7} {:>8} {:>6} {:>8} {:>6} {:>8} {:>6} {:>12}".format(
         "declared", "table", "zel s", "spread%", "zel wall", "ratio",
-        "zel cpu", "ratio", "peak RSS KB"))
+        "zel cpu", "ratio", "zel net", "ratio", "peak RSS KB"))
     firsts = None
-    for work, zel_result, _ in rows:
+    for (work, zel_result, _), (declarations, declarations_result, _) in rows:
         statements = work.total_statements
         values = (microseconds_per_statement(zel_result, statements),
-                  cpu_microseconds_per_statement(zel_result, statements))
+                  cpu_microseconds_per_statement(zel_result, statements),
+                  1e6 * (zel_result.median_cpu_seconds
+                         - declarations_result.median_cpu_seconds)
+                  / (statements - declarations.total_statements))
         firsts = firsts or values
         leading = ("{:>8}".format(work.declared_symbols),
                    "{:>6}".format(work.table_size),
@@ -570,10 +576,17 @@ def main():
                 count, STATEMENTS_PER_PROCEDURE, 0, True)))
         print_procedure_rows(procedure_rows, start_up_row)
         for declared in DECLARED_SYMBOL_ROWS:
-            symbol_rows.append(run_workload(arguments, launcher, zel, luac, Workload(
+            extra = declared - len(WORKING_VARIABLES)
+            row = run_workload(arguments, launcher, zel, luac, Workload(
                 "symbols-{}".format(declared), work_root / "symbols-{}".format(declared),
-                SYMBOL_ROW_PROCEDURES, STATEMENTS_PER_PROCEDURE,
-                declared - len(WORKING_VARIABLES), False)))
+                SYMBOL_ROW_PROCEDURES, STATEMENTS_PER_PROCEDURE, extra, False))
+            # The same procedures with their declarations and only the
+            # start-up's statements: what the declarations themselves cost.
+            declarations = run_workload(arguments, launcher, zel, luac, Workload(
+                "declarations-{}".format(declared),
+                work_root / "declarations-{}".format(declared),
+                SYMBOL_ROW_PROCEDURES, START_UP_STATEMENTS, extra, False))
+            symbol_rows.append((row, declarations))
         print_symbol_rows(symbol_rows)
 
     profile_results = []
@@ -591,7 +604,8 @@ def main():
             "main": row_json(*main_row),
             "procedure_rows": [row_json(*row) for row in procedure_rows],
             "start_up": row_json(*start_up_row) if start_up_row else None,
-            "symbol_rows": [row_json(*row) for row in symbol_rows],
+            "symbol_rows": [row_json(*row) for row, _ in symbol_rows],
+            "declaration_rows": [row_json(*row) for _, row in symbol_rows],
             "profile": [{"label": work.label, "procedures": work.procedures,
                          "symbol_table_size": work.table_size,
                          "instructions": total,
