@@ -54,19 +54,6 @@ std::int32_t RemoveRecord(std::int32_t depth, RecordKind expectedKind) {
     return removed.type;
 }
 
-StackRecord OperandRecord(RecordKind kind, BaseType type, std::int32_t symbol, TrxHandle hostRecord) {
-    StackRecord record{};
-    record.kind = kind;
-    record.type = type;
-    record.symbol = symbol;
-    record.subscripts = 0;
-    record.qualifier = -1;
-    record.qualifierSubscripts = -1;
-    record.hostRecord = hostRecord;
-    record.codeStart = -1;
-    return record;
-}
-
 // Kinds 1 to 4 are already counted values. An array named without
 // subscripts is refused as a value (unless its name was already reported as
 // undeclared) but still counted, so that the accounting of the expression

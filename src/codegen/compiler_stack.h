@@ -66,7 +66,20 @@ inline StackRecord &RecordAt(std::int32_t depth) {
 inline StackRecord &TopRecord() { return RecordAt(0); }
 
 // A record for an operand or a name, unqualified and without subscripts.
-StackRecord OperandRecord(RecordKind kind, BaseType type, std::int32_t symbol, TrxHandle hostRecord);
+// Inline, since every operand and every name read makes one.
+inline StackRecord OperandRecord(RecordKind kind, BaseType type, std::int32_t symbol,
+                                 TrxHandle hostRecord) {
+    StackRecord record{};
+    record.kind = kind;
+    record.type = type;
+    record.symbol = symbol;
+    record.subscripts = 0;
+    record.qualifier = -1;
+    record.qualifierSubscripts = -1;
+    record.hostRecord = hostRecord;
+    record.codeStart = -1;
+    return record;
+}
 
 // Turns the top record into a computed value, counting an array named
 // without subscripts as the value it stands for.

@@ -20,8 +20,6 @@ constexpr std::int32_t kLastWordIndex = kPcodeCapacity - 1;
 // below the one before it.
 constexpr std::int32_t kLastUsableHeapIndex = kHeapCapacity - 2;
 
-std::int32_t CurrentLine() { return lineOverride != 0 ? lineOverride : lineNumber; }
-
 } // namespace
 
 void ResetPseudocode() {
@@ -29,13 +27,7 @@ void ResetPseudocode() {
     heapTop = -1;
 }
 
-void Emit(std::int32_t value) {
-    if (pcodeTop >= kLastWordIndex) {
-        ReportFatal("Pseudocode overflow");
-    }
-    ++pcodeTop;
-    pcode[pcodeTop] = PcodeWord{value, CurrentLine()};
-}
+void ReportPseudocodeOverflow() { ReportFatal("Pseudocode overflow"); }
 
 // IEEE 754 little-endian: the low four bytes are the first word's value, the
 // high four its line.

@@ -3,6 +3,8 @@
 // the texts of string constants and text lines.
 #pragma once
 
+#include "scanner/scanner_state.h"
+
 #include <cstdint>
 
 namespace zel {
@@ -32,7 +34,18 @@ extern std::int32_t lineOverride;
 // Empties the pseudocode and the heap for a new procedure.
 void ResetPseudocode();
 
-void Emit(std::int32_t value);
+// The Fatal error of an emission that finds the pseudocode full.
+[[noreturn]] void ReportPseudocodeOverflow();
+
+// Each word carries the line it was compiled from: lineOverride when set,
+// else the scanner's current line. Inline, since every word goes through it.
+inline void Emit(std::int32_t value) {
+    if (pcodeTop >= kPcodeCapacity - 1) {
+        ReportPseudocodeOverflow();
+    }
+    ++pcodeTop;
+    pcode[pcodeTop] = PcodeWord{value, lineOverride != 0 ? lineOverride : lineNumber};
+}
 // The 8 bytes of the real fill the first of two words; the second is
 // reserved and written as zero.
 void EmitReal(double value);

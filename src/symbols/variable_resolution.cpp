@@ -41,6 +41,17 @@ constexpr PortStream kPortStreams[] = {
     {FL_STREAM_WORK, &ProcedureState::workStreamRecord, "Work stream record set\n"},
 };
 
+// Fills `name` (room for kSymbolNameCapacity characters and the terminator)
+// with the upper-case form of a written name that fits it.
+void CopyUpperCase(std::string_view writtenName, char *name) {
+    for (const char character : writtenName) {
+        *name = character;
+        UpperCaseCharacter(*name);
+        ++name;
+    }
+    *name = '\0';
+}
+
 void CheckRoomForReference() {
     if (symbolCount >= kSymbolCapacity) {
         ReportFatal(kReferenceOverflow);
@@ -110,17 +121,19 @@ void EnterUndeclaredVariable(const char *name) {
 
 // While the '@' prefix is in use, only a prefixed name may reach the data
 // manager as a simulator variable.
-std::int32_t ResolveVariable(char *name, VAenvironment *environment, TrxHandle record,
-                             TrxHandle &symbolRecord) {
-    const bool prefixed = atPrefixFlag != 0 && name[0] == '@';
+std::int32_t ResolveVariable(std::string_view writtenName, VAenvironment *environment,
+                             TrxHandle record, TrxHandle &symbolRecord) {
+    const bool prefixed = atPrefixFlag != 0 && !writtenName.empty() && writtenName[0] == '@';
     if (prefixed) {
-        ++name;
+        writtenName.remove_prefix(1);
     }
-    if (std::strlen(name) > kSymbolNameCapacity) {
-        ReportError("Variable name %s is too long", name);
+    if (writtenName.size() > kSymbolNameCapacity) {
+        // A written name never holds a NUL, so its view ends at a terminator.
+        ReportError("Variable name %s is too long", writtenName.data());
         return 1;
     }
-    UpperCaseInPlace(name);
+    char name[kSymbolNameCapacity + 1];
+    CopyUpperCase(writtenName, name);
     const std::int32_t known = LookUpReference(name, prefixed, record);
     if (known >= 0) {
         foundSymbolIndex = known;
@@ -151,9 +164,10 @@ std::int32_t ResolveVariable(char *name, VAenvironment *environment, TrxHandle r
 void ResolveNameOnTop() {
     StackRecord &top = TopRecord();
     if (top.kind == kConstant) {
-        std::string name = TakeBackWrittenName();
+        std::string joinedName;
+        const std::string_view name = TakeBackWrittenName(joinedName);
         TrxHandle symbolRecord = 0;
-        if (ResolveVariable(name.data(), procedure.environment, procedure.currentQualifierRecord,
+        if (ResolveVariable(name, procedure.environment, procedure.currentQualifierRecord,
                             symbolRecord) != 0) {
             top = OperandRecord(kScalar, kUndeclaredType, -1, 0);
             return;

@@ -60,20 +60,25 @@ bool MayHoldJoinedTexts(std::int32_t start) { return pcodeTop + 1 - start >= kSh
 
 } // namespace
 
-std::string TakeBackWrittenName() {
+std::string_view TakeBackWrittenName(std::string &joinedName) {
     const std::int32_t start = TopRecord().codeStart;
     const std::vector<std::int32_t> texts =
         MayHoldJoinedTexts(start) ? JoinedIdentifierTexts(start) : std::vector<std::int32_t>{};
     if (texts.size() <= 1) {
         DiscardConstant();
-        return text_argument != nullptr ? text_argument : "";
+        return text_argument != nullptr ? std::string_view(text_argument) : std::string_view();
     }
-    std::string name;
+    joinedName.clear();
     for (const std::int32_t text : texts) {
-        name += characterHeap + text;
+        joinedName += characterHeap + text;
     }
     TruncateCode(start, texts.front());
-    return name;
+    return joinedName;
+}
+
+std::string TakeBackWrittenName() {
+    std::string joinedName;
+    return std::string(TakeBackWrittenName(joinedName));
 }
 
 } // namespace zel

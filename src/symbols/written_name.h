@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -13,5 +14,10 @@ namespace zel {
 // more identifiers written next to each other (A B) give their texts joined
 // (AB), as a name computed at run time from the same parts would be.
 std::string TakeBackWrittenName();
+
+// The same without a copy of a single identifier's text: the view shows that
+// text where the scanner keeps it, or a joined name built in `joinedName`,
+// and stays valid as long as both do.
+std::string_view TakeBackWrittenName(std::string &joinedName);
 
 } // namespace zel
