@@ -51,23 +51,25 @@ inline char *TakeStreamBufferRoom(std::FILE *stream, std::size_t size) {
 // Copies a piece: most are a few bytes long (a name, an operator, the words
 // around them), which two overlapping loads and stores copy for less than a
 // call of memcpy costs.
+// A piece of `Word`-sized to twice `Word`-sized bytes: its first and last
+// words, which overlap when it is shorter than two.
+template <typename Word>
+inline void CopyByOverlappingWords(char *to, const char *from, std::size_t size) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+}
+
 inline void CopyPiece(char *to, std::string_view piece) {
     const char *from = piece.data();
     const std::size_t size = piece.size();
     if (size >= sizeof(std::uint64_t) && size <= 2 * sizeof(std::uint64_t)) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+        CopyByOverlappingWords<std::uint64_t>(to, from, size);
     } else if (size >= sizeof(std::uint32_t) && size < sizeof(std::uint64_t)) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+        CopyByOverlappingWords<std::uint32_t>(to, from, size);
     } else if (size < sizeof(std::uint32_t)) {
         for (std::size_t index = 0; index < size; ++index) { // none for an empty view
             to[index] = from[index];

@@ -61,18 +61,6 @@ Catalogue MakeCatalogue() {
     return catalogue;
 }
 
-const char *TypeWord(ValueType type) {
-    switch (type) {
-    case ValueType::Integer:
-        return "INTEGER";
-    case ValueType::Real:
-        return "REAL";
-    case ValueType::Character:
-        return "CHARACTER";
-    }
-    return "REAL";
-}
-
 const char *KindWord(StreamKind kind) {
     switch (kind) {
     case StreamKind::Material:
@@ -96,6 +84,18 @@ void AppendVariables(std::string &text, const std::vector<RecordVariable> &varia
 }
 
 } // namespace
+
+const char *TypeWord(ValueType type) {
+    switch (type) {
+    case ValueType::Integer:
+        return "INTEGER";
+    case ValueType::Real:
+        return "REAL";
+    case ValueType::Character:
+        return "CHARACTER";
+    }
+    return "REAL";
+}
 
 const StreamType &Catalogue::StreamOfKind(StreamKind kind) const {
     const char *wanted = KindWord(kind);

@@ -11,6 +11,9 @@ namespace zelgen {
 
 enum class ValueType { Integer, Real, Character };
 
+// The keyword that declares a variable of the type.
+const char *TypeWord(ValueType type);
+
 struct RecordVariable {
     std::string name;
     ValueType type;

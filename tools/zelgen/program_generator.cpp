@@ -101,18 +101,6 @@ bool IsKeyword(const std::string &word) {
     return std::find(keywords.begin(), keywords.end(), word) != keywords.end();
 }
 
-std::string TypeKeyword(ValueType type) {
-    switch (type) {
-    case ValueType::Integer:
-        return "INTEGER";
-    case ValueType::Real:
-        return "REAL";
-    case ValueType::Character:
-        return "CHARACTER";
-    }
-    return "REAL";
-}
-
 std::string Lower(std::string text) {
     for (char &each : text) {
         each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
@@ -314,7 +302,7 @@ private:
     }
 
     void DeclarationLine(ValueType type, int count) {
-        std::string line = Kw(TypeKeyword(type)) + " ";
+        std::string line = Kw(TypeWord(type)) + " ";
         for (int index = 0; index < count; ++index) {
             // The first name is a scalar, so that every type has one.
             const int dimensions = index > 0 && random_.Chance(35) ? random_.Between(1, 2) : 0;
