@@ -53,11 +53,17 @@ export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AF
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0
 unset ZEL_SCRAMBLE_KEYS
-# Each run compiles in a scratch directory of its own; memory is quicker to
-# make and remove them in than a disk.
+# Each run compiles in a scratch directory of its own, made in memory, which
+# is quicker than a disk, and in a folder of this fuzzing run's own: a run
+# that the fuzzer kills leaves its directory behind, and the folder takes
+# those with it at the end.
+scratch_base=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
+  scratch_base=/dev/shm
 fi
+TMPDIR=$(mktemp -d "$scratch_base/zel-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 # Generous, so that a slow machine under load reports no false hang; a real
 # one never ends.
 timeout_ms=5000
