@@ -18,6 +18,11 @@ need_command bison bison
 # The installation test builds a host with the flags of zelcomp.pc.
 need_command pkg-config pkg-config
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+# The language server reads and writes its messages with this JSON library.
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+# The editor extension and its grammar are tested with Node.js.
+need_command node nodejs
+need_command npm npm
 case "${1:-}" in
   --fuzz)
     need_command afl-fuzz afl++

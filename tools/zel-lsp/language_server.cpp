@@ -1,0 +1,496 @@
+#include "language_server.h"
+
+#include "compiler_report.h"
+#include "completions.h"
+#include "name_information.h"
+#include "record_definitions_search.h"
+#include "text_positions.h"
+#include "uri.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+namespace zel::lsp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char kServerName[] = "zel-lsp";
+constexpr const char kServerVersion[] = "0.1.0";
+constexpr const char kDiagnosticSource[] = "zel";
+
+// The protocol's error codes.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+
+// window/logMessage types.
+constexpr int kLogError = 1;
+constexpr int kLogWarning = 2;
+
+// The compiler options a client may ask for; each changes what a source
+// means. Options that name files or the working folder (-a) have no place
+// in a compilation of one buffer.
+struct CompilerOptionEntry {
+    std::string_view text;
+    std::optional<bool> atPrefix; // what the option sets the prefix rule to
+};
+constexpr CompilerOptionEntry kCompilerOptions[] = {
+    {"-@", true}, {"-n@", false}, {"-e", std::nullopt}, {"-ne", std::nullopt},
+};
+
+// The protocol's CompletionItemKind values, by what a candidate is.
+// Changes together with CandidateKind.
+constexpr int kCompletionKinds[] = {
+    14, // Keyword
+    5,  // ElvorVariable: Field, a value of the simulator's record
+    6,  // ProcedureVariable: Variable
+    18, // PortConnection: Reference, it stands for a connected stream
+    9,  // Qualifier: Module, it opens another record
+};
+static_assert(std::size(kCompletionKinds) == static_cast<std::size_t>(CandidateKind::Qualifier) + 1);
+
+// Never throws on bytes that are not UTF-8: a token the compiler quotes may
+// hold any byte of the source.
+std::string Serialised(const Json &message) {
+    return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string TextAt(const Json &params, const char *key) { return params.at(key).get<std::string>(); }
+
+std::string DocumentUri(const Json &params) { return TextAt(params.at("textDocument"), "uri"); }
+
+Json PositionJson(std::size_t line, std::size_t character) { return Json{{"line", line}, {"character", character}}; }
+
+Json RangeOf(const CompilerDiagnostic &diagnostic, const LineIndex &lines) {
+    const std::size_t line = lines.LineCount() == 0 ? 0 : std::min(diagnostic.line, lines.LineCount() - 1);
+    const std::string_view text = lines.Line(line);
+    std::size_t startByte = 0;
+    std::size_t endByte = text.size();
+    if (diagnostic.byteColumn) {
+        startByte = std::min(*diagnostic.byteColumn, text.size());
+        endByte = std::min(text.size(), startByte + std::max<std::size_t>(diagnostic.byteLength, 1));
+    } else {
+        const std::size_t firstWritten = text.find_first_not_of(" \t");
+        startByte = firstWritten == std::string_view::npos ? 0 : firstWritten;
+    }
+    return Json{{"start", PositionJson(line, Utf16ColumnOfByte(text, startByte))},
+                {"end", PositionJson(line, Utf16ColumnOfByte(text, endByte))}};
+}
+
+Json DiagnosticsJson(const std::vector<CompilerDiagnostic> &diagnostics, const std::string &text) {
+    const LineIndex lines(text);
+    Json list = Json::array();
+    for (const CompilerDiagnostic &diagnostic : diagnostics) {
+        list.push_back(Json{{"range", RangeOf(diagnostic, lines)},
+                            {"severity", static_cast<int>(diagnostic.severity)},
+                            {"source", kDiagnosticSource},
+                            {"message", diagnostic.message}});
+    }
+    return list;
+}
+
+// A problem of the whole compilation, shown on the first line.
+Json OneDiagnostic(const std::string &message, const std::string &text) {
+    CompilerDiagnostic diagnostic;
+    diagnostic.message = message;
+    return DiagnosticsJson({diagnostic}, text);
+}
+
+// A position of the protocol turned into the line and byte the analyses use.
+SourcePosition SourcePositionOf(const Json &position, const std::string &text) {
+    const std::size_t line = position.at("line").get<std::size_t>();
+    const std::size_t character = position.at("character").get<std::size_t>();
+    const LineIndex lines(text);
+    return SourcePosition{line, ByteOfUtf16Column(lines.Line(line), character)};
+}
+
+// Replaces a range of the text, given in the protocol's positions.
+void ApplyChange(std::string &text, const Json &change) {
+    if (!change.contains("range")) {
+        text = TextAt(change, "text");
+        return;
+    }
+    const Json &range = change.at("range");
+    const LineIndex lines(text);
+    auto offsetOf = [&](const Json &position) {
+        const std::size_t line = position.at("line").get<std::size_t>();
+        if (line >= lines.LineCount()) {
+            return text.size();
+        }
+        return lines.LineStart(line) +
+               ByteOfUtf16Column(lines.Line(line), position.at("character").get<std::size_t>());
+    };
+    const std::size_t start = offsetOf(range.at("start"));
+    const std::size_t end = std::max(start, offsetOf(range.at("end")));
+    text.replace(start, end - start, TextAt(change, "text"));
+}
+
+bool IsExecutableFile(const fs::path &file) {
+    std::error_code error;
+    return fs::is_regular_file(file, error) && access(file.c_str(), X_OK) == 0;
+}
+
+std::optional<fs::path> SearchPath(const std::string &program) {
+    const char *path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        if (!folder.empty() && IsExecutableFile(fs::path(folder) / program)) {
+            return fs::path(folder) / program;
+        }
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const LanguageServer::MethodEntry LanguageServer::kMethods[] = {
+    {"initialize", &LanguageServer::Initialize, true},
+    {"initialized", &LanguageServer::Initialized, false},
+    {"shutdown", &LanguageServer::Shutdown, true},
+    {"exit", &LanguageServer::Exit, false},
+    {"textDocument/didOpen", &LanguageServer::DidOpen, false},
+    {"textDocument/didChange", &LanguageServer::DidChange, false},
+    {"textDocument/didSave", &LanguageServer::DidSave, false},
+    {"textDocument/didClose", &LanguageServer::DidClose, false},
+    {"textDocument/hover", &LanguageServer::Hover, true},
+    {"textDocument/completion", &LanguageServer::Completion, true},
+};
+
+LanguageServer::LanguageServer(ServerSettings settings, std::function<void(const Json &)> send)
+    : settings_(std::move(settings)), send_(std::move(send)) {}
+
+void LanguageServer::Respond(const Json &id, Json result) {
+    send_(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void LanguageServer::RespondError(const Json &id, int code, const std::string &message) {
+    send_(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+void LanguageServer::Notify(const char *method, Json params) {
+    send_(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+}
+
+void LanguageServer::Log(int type, const std::string &message) {
+    Notify("window/logMessage", Json{{"type", type}, {"message", message}});
+}
+
+void LanguageServer::HandleFramingProblem(const std::string &problem) {
+    RespondError(nullptr, kInvalidRequest, "Message refused: " + problem + ".");
+}
+
+void LanguageServer::HandleMessage(const std::string &body) {
+    Json message = Json::parse(body, nullptr, false);
+    if (message.is_discarded()) {
+        RespondError(nullptr, kParseError, "The message is not JSON.");
+        return;
+    }
+    const Json *id = message.is_object() && message.contains("id") ? &message.at("id") : nullptr;
+    if (id != nullptr && !id->is_number_integer() && !id->is_string()) {
+        RespondError(nullptr, kInvalidRequest, "A request's id must be a number or a string.");
+        return;
+    }
+    try {
+        Dispatch(message);
+    } catch (const Json::exception &error) {
+        if (id != nullptr) {
+            RespondError(*id, kInvalidParams, std::string("Invalid parameters: ") + error.what());
+        } else {
+            Log(kLogError, std::string("Notification ignored, invalid parameters: ") + error.what());
+        }
+    } catch (const std::exception &error) {
+        if (id != nullptr) {
+            RespondError(*id, kInternalError, error.what());
+        } else {
+            Log(kLogError, error.what());
+        }
+    }
+}
+
+void LanguageServer::Dispatch(const Json &message) {
+    const Json *id = message.is_object() && message.contains("id") ? &message.at("id") : nullptr;
+    if (!message.is_object() || !message.contains("method") || !message.at("method").is_string()) {
+        if (message.is_object() && id != nullptr && (message.contains("result") || message.contains("error"))) {
+            return; // an answer to a request of ours; the server sends none that wait for one
+        }
+        RespondError(id ? *id : Json(nullptr), kInvalidRequest, "A message must be an object with a method.");
+        return;
+    }
+    const std::string method = message.at("method").get<std::string>();
+    static const Json kNoParams = Json::object();
+    const Json &params = message.contains("params") ? message.at("params") : kNoParams;
+    for (const MethodEntry &entry : kMethods) {
+        if (method != entry.name) {
+            continue;
+        }
+        if (entry.isRequest && id == nullptr) {
+            Log(kLogWarning, method + " sent as a notification; it needs an id to be answered.");
+            return;
+        }
+        if (!initialized_ && method != "initialize" && method != "exit") {
+            if (id != nullptr) {
+                RespondError(*id, kServerNotInitialized, "The server has not been initialized.");
+            }
+            return;
+        }
+        if (shutdownRequested_ && method != "exit") {
+            if (id != nullptr) {
+                RespondError(*id, kInvalidRequest, "The server is shutting down.");
+            }
+            return;
+        }
+        (this->*entry.handler)(params, id);
+        return;
+    }
+    if (id != nullptr) {
+        RespondError(*id, kMethodNotFound, "Unknown method " + method + ".");
+    }
+}
+
+void LanguageServer::Initialize(const Json &params, const Json *id) {
+    if (initialized_) {
+        RespondError(*id, kInvalidRequest, "The server is already initialized.");
+        return;
+    }
+    workspaceFolders_.clear();
+    if (params.contains("workspaceFolders") && params.at("workspaceFolders").is_array()) {
+        for (const Json &folder : params.at("workspaceFolders")) {
+            if (std::optional<fs::path> path = PathOfFileUri(TextAt(folder, "uri"))) {
+                workspaceFolders_.push_back(*path);
+            }
+        }
+    }
+    if (workspaceFolders_.empty() && params.contains("rootUri") && params.at("rootUri").is_string()) {
+        if (std::optional<fs::path> path = PathOfFileUri(TextAt(params, "rootUri"))) {
+            workspaceFolders_.push_back(*path);
+        }
+    }
+    ReadInitializationOptions(params.contains("initializationOptions") ? params.at("initializationOptions")
+                                                                      : Json::object());
+    initialized_ = true;
+    Json capabilities{
+        {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", true}}}}},
+        {"hoverProvider", true},
+        {"completionProvider", {{"triggerCharacters", {"@", "."}}}},
+    };
+    Respond(*id, Json{{"capabilities", capabilities}, {"serverInfo", {{"name", kServerName}, {"version", kServerVersion}}}});
+}
+
+void LanguageServer::ReadInitializationOptions(const Json &options) {
+    std::optional<std::string> zelPath;
+    if (options.is_object()) {
+        if (options.contains("zelPath") && options.at("zelPath").is_string() &&
+            !options.at("zelPath").get<std::string>().empty()) {
+            zelPath = options.at("zelPath").get<std::string>();
+        }
+        if (options.contains("recordDefinitions") && options.at("recordDefinitions").is_string() &&
+            !options.at("recordDefinitions").get<std::string>().empty()) {
+            configuredRecordDefinitions_ = fs::path(options.at("recordDefinitions").get<std::string>());
+        }
+        if (options.contains("compilerOptions") && options.at("compilerOptions").is_array()) {
+            for (const Json &option : options.at("compilerOptions")) {
+                const std::string text = option.is_string() ? option.get<std::string>() : option.dump();
+                const CompilerOptionEntry *known = nullptr;
+                for (const CompilerOptionEntry &entry : kCompilerOptions) {
+                    known = entry.text == text ? &entry : known;
+                }
+                if (known == nullptr) {
+                    Log(kLogWarning, "Compiler option " + text + " ignored: only -@, -n@, -e and -ne apply to a buffer.");
+                    continue;
+                }
+                compilerOptions_.push_back(text);
+                if (known->atPrefix) {
+                    languageOptions_.atPrefix = *known->atPrefix;
+                }
+            }
+        }
+    }
+    FindCompiler(zelPath);
+}
+
+void LanguageServer::FindCompiler(const std::optional<std::string> &configured) {
+    compilerProblem_.clear();
+    if (configured || settings_.compiler) {
+        fs::path named = configured ? fs::path(*configured) : *settings_.compiler;
+        if (named.filename() == named && !IsExecutableFile(named)) {
+            if (std::optional<fs::path> onPath = SearchPath(named.string())) {
+                named = *onPath;
+            }
+        }
+        compiler_ = named;
+        if (!IsExecutableFile(compiler_)) {
+            compilerProblem_ = "The compiler host " + compiler_.string() + " is not an executable file.";
+        }
+        return;
+    }
+    if (IsExecutableFile(settings_.ownFolder / "zel")) {
+        compiler_ = settings_.ownFolder / "zel";
+    } else if (std::optional<fs::path> onPath = SearchPath("zel")) {
+        compiler_ = *onPath;
+    } else {
+        compilerProblem_ = "The compiler host zel was found neither beside zel-lsp (in " +
+                           settings_.ownFolder.string() + ") nor on PATH; set its path in the zelPath option.";
+    }
+}
+
+void LanguageServer::Initialized(const Json &, const Json *) {
+    if (!compilerProblem_.empty()) {
+        Notify("window/showMessage", Json{{"type", kLogError}, {"message", compilerProblem_}});
+    }
+}
+
+void LanguageServer::Shutdown(const Json &, const Json *id) {
+    shutdownRequested_ = true;
+    Respond(*id, nullptr);
+}
+
+void LanguageServer::Exit(const Json &, const Json *) { exitRequested_ = true; }
+
+void LanguageServer::DidOpen(const Json &params, const Json *) {
+    const Json &document = params.at("textDocument");
+    documents_.Open(TextAt(document, "uri"), TextAt(document, "text"),
+                    document.contains("version") ? document.at("version").get<std::int64_t>() : 0);
+}
+
+void LanguageServer::DidChange(const Json &params, const Json *) {
+    const std::string uri = DocumentUri(params);
+    OpenDocument *document = documents_.Find(uri);
+    if (document == nullptr) {
+        Log(kLogWarning, "Change of " + uri + " ignored: the document is not open.");
+        return;
+    }
+    std::string text = document->text;
+    for (const Json &change : params.at("contentChanges")) {
+        ApplyChange(text, change);
+    }
+    document->text = std::move(text);
+    const Json &identifier = params.at("textDocument");
+    if (identifier.contains("version") && identifier.at("version").is_number_integer()) {
+        document->version = identifier.at("version").get<std::int64_t>();
+    }
+    documents_.MarkChanged(uri);
+}
+
+void LanguageServer::DidSave(const Json &params, const Json *) {
+    const std::string uri = DocumentUri(params);
+    OpenDocument *document = documents_.Find(uri);
+    if (document == nullptr) {
+        return;
+    }
+    if (params.contains("text") && params.at("text").is_string()) {
+        document->text = params.at("text").get<std::string>();
+    }
+    // Saving is when users expect the record definitions beside the file to
+    // be read again too.
+    documents_.MarkChanged(uri);
+}
+
+void LanguageServer::DidClose(const Json &params, const Json *) {
+    const std::string uri = DocumentUri(params);
+    documents_.Close(uri);
+    Publish(uri, nullptr, Json::array());
+}
+
+std::optional<fs::path> LanguageServer::RecordDefinitionsOf(const std::string &uri, std::string *missing) {
+    const RecordDefinitionsSearch search =
+        FindRecordDefinitions(PathOfFileUri(uri), workspaceFolders_, configuredRecordDefinitions_);
+    if (!search.found && missing != nullptr) {
+        *missing = MissingRecordDefinitionsMessage(search);
+    }
+    return search.found;
+}
+
+const trx::Catalogue *LanguageServer::CatalogueFor(const std::string &uri) {
+    const std::optional<fs::path> file = RecordDefinitionsOf(uri, nullptr);
+    if (!file) {
+        return nullptr;
+    }
+    std::error_code error;
+    const auto modified = fs::last_write_time(*file, error);
+    const auto size = fs::file_size(*file, error);
+    CachedCatalogue &cached = catalogues_[*file];
+    if (!cached.load || cached.modified != modified || cached.size != size) {
+        cached = CachedCatalogue{modified, size, std::make_shared<CatalogueLoad>(LoadRecordCatalogue(*file))};
+    }
+    return cached.load->catalogue.get();
+}
+
+void LanguageServer::Publish(const std::string &uri, const OpenDocument *document, Json diagnostics) {
+    Json params{{"uri", uri}, {"diagnostics", std::move(diagnostics)}};
+    if (document != nullptr) {
+        params["version"] = document->version;
+    }
+    Notify("textDocument/publishDiagnostics", std::move(params));
+}
+
+void LanguageServer::CompileAndPublish(const std::string &uri, const OpenDocument &document) {
+    if (!compilerProblem_.empty()) {
+        Publish(uri, &document, OneDiagnostic(compilerProblem_, document.text));
+        return;
+    }
+    std::string missing;
+    const std::optional<fs::path> recordDefinitions = RecordDefinitionsOf(uri, &missing);
+    if (!recordDefinitions) {
+        Publish(uri, &document, OneDiagnostic(missing, document.text));
+        return;
+    }
+    CompileRequest request{compiler_, compilerOptions_, *recordDefinitions, document.text, settings_.timeLimit};
+    const CompileOutcome outcome = Compile(scratch_, request);
+    Publish(uri, &document, DiagnosticsJson(DiagnosticsOf(outcome), document.text));
+}
+
+void LanguageServer::CompileChangedDocuments() {
+    for (const std::string &uri : documents_.TakeChanged()) {
+        if (const OpenDocument *document = documents_.Find(uri)) {
+            CompileAndPublish(uri, *document);
+        }
+    }
+}
+
+void LanguageServer::Hover(const Json &params, const Json *id) {
+    const OpenDocument *document = documents_.Find(DocumentUri(params));
+    if (document == nullptr) {
+        Respond(*id, nullptr);
+        return;
+    }
+    const SourcePosition position = SourcePositionOf(params.at("position"), document->text);
+    const std::optional<std::string> description =
+        DescribeNameAt(document->text, position, CatalogueFor(DocumentUri(params)), languageOptions_);
+    if (!description) {
+        Respond(*id, nullptr);
+        return;
+    }
+    Respond(*id, Json{{"contents", {{"kind", "markdown"}, {"value", *description}}}});
+}
+
+void LanguageServer::Completion(const Json &params, const Json *id) {
+    const OpenDocument *document = documents_.Find(DocumentUri(params));
+    Json items = Json::array();
+    if (document != nullptr) {
+        const SourcePosition position = SourcePositionOf(params.at("position"), document->text);
+        for (const CompletionCandidate &candidate :
+             CompletionsAt(document->text, position, CatalogueFor(DocumentUri(params)), languageOptions_)) {
+            items.push_back(Json{{"label", candidate.label},
+                                 {"kind", kCompletionKinds[static_cast<int>(candidate.kind)]},
+                                 {"detail", candidate.detail}});
+        }
+    }
+    Respond(*id, Json{{"isIncomplete", false}, {"items", std::move(items)}});
+}
+
+std::string SerialisedMessage(const Json &message) { return Serialised(message); }
+
+} // namespace zel::lsp
