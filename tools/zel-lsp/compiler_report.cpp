@@ -1,6 +1,8 @@
 #include "compiler_report.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace zel::lsp {
@@ -23,6 +25,12 @@ constexpr MessagePrefix kMessagePrefixes[] = {
 // with a caret on standard output.
 constexpr std::string_view kCaretMessages[] = {"parse error", "parser stack overflow", "invalid character"};
 constexpr std::string_view kAtLine = " at line ";
+// The scanner's own limits, on standard error: both stop it while it takes
+// in a line, before that line is numbered in the listing.
+constexpr std::string_view kLineEntryLimits[] = {
+    "token too large, exceeds YYLMAX",
+    "input buffer overflow, can't enlarge buffer because scanner uses REJECT",
+};
 constexpr std::string_view kOnInputToken = " on input token: ";
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -150,7 +158,7 @@ std::size_t TokenLengthOnItsLine(const std::optional<std::string> &token) {
 // (a message whose text held a line end).
 std::vector<CompilerDiagnostic> ListedDiagnostics(std::string_view listing,
                                                   const std::vector<std::optional<std::size_t>> &carets,
-                                                  std::size_t &lastEchoedLine) {
+                                                  std::optional<std::size_t> &lastEchoedLine) {
     std::vector<CompilerDiagnostic> diagnostics;
     std::size_t caretReports = 0;
     std::size_t currentLine = 0;
@@ -158,6 +166,7 @@ std::vector<CompilerDiagnostic> ListedDiagnostics(std::string_view listing,
     for (std::string_view line : SplitLines(listing)) {
         if (std::optional<std::size_t> number = EchoedLineNumber(line)) {
             currentLine = *number > 0 ? *number - 1 : 0;
+            lastEchoedLine = currentLine;
             continuing = false;
             continue;
         }
@@ -191,7 +200,6 @@ std::vector<CompilerDiagnostic> ListedDiagnostics(std::string_view listing,
         diagnostics.push_back(std::move(diagnostic));
         continuing = true;
     }
-    lastEchoedLine = currentLine;
     for (CompilerDiagnostic &diagnostic : diagnostics) {
         diagnostic.message = TrimmedEnd(std::move(diagnostic.message));
     }
@@ -232,18 +240,24 @@ std::optional<std::string> EndingNote(const CompileOutcome &outcome) {
 } // namespace
 
 std::vector<CompilerDiagnostic> DiagnosticsOf(const CompileOutcome &outcome) {
-    std::size_t lastEchoedLine = 0;
+    std::optional<std::size_t> lastEchoedLine;
     std::vector<CompilerDiagnostic> diagnostics =
         ListedDiagnostics(outcome.listing, CaretColumns(outcome.standardOutput), lastEchoedLine);
+    const std::size_t scannerLine = lastEchoedLine.value_or(0);
     // The scanner's limits and the data manager's complaints go to standard
-    // error; they concern the line the scanner was in.
+    // error; they concern the line the scanner was in, or was taking in.
     for (std::string_view line : SplitLines(outcome.standardError)) {
-        if (!TrimmedEnd(std::string(line)).empty()) {
-            diagnostics.push_back(Whole(lastEchoedLine, TrimmedEnd(std::string(line))));
+        std::string message = TrimmedEnd(std::string(line));
+        if (message.empty()) {
+            continue;
         }
+        const bool atLineEntry = std::find(std::begin(kLineEntryLimits), std::end(kLineEntryLimits), message) !=
+                                 std::end(kLineEntryLimits);
+        const std::size_t placed = atLineEntry && lastEchoedLine ? *lastEchoedLine + 1 : scannerLine;
+        diagnostics.push_back(Whole(placed, std::move(message)));
     }
     if (std::optional<std::string> note = EndingNote(outcome)) {
-        diagnostics.push_back(Whole(lastEchoedLine, *note));
+        diagnostics.push_back(Whole(scannerLine, *note));
     }
     if (diagnostics.size() > kMaxDiagnostics) {
         const std::size_t left = diagnostics.size() - (kMaxDiagnostics - 1);
