@@ -106,12 +106,25 @@ Json OneDiagnostic(const std::string &message, const std::string &text) {
     return DiagnosticsJson({diagnostic}, text);
 }
 
+// The document and position of a hover or completion request, read whole
+// before anything is looked up, so that a malformed request is refused
+// whether or not its document is open.
+struct RequestedPosition {
+    std::string uri;
+    std::size_t line;
+    std::size_t character;
+};
+
+RequestedPosition RequestedPositionOf(const Json &params) {
+    const Json &position = params.at("position");
+    return RequestedPosition{DocumentUri(params), position.at("line").get<std::size_t>(),
+                             position.at("character").get<std::size_t>()};
+}
+
 // A position of the protocol turned into the line and byte the analyses use.
-SourcePosition SourcePositionOf(const Json &position, const std::string &text) {
-    const std::size_t line = position.at("line").get<std::size_t>();
-    const std::size_t character = position.at("character").get<std::size_t>();
+SourcePosition SourcePositionOf(const RequestedPosition &requested, const std::string &text) {
     const LineIndex lines(text);
-    return SourcePosition{line, ByteOfUtf16Column(lines.Line(line), character)};
+    return SourcePosition{requested.line, ByteOfUtf16Column(lines.Line(requested.line), requested.character)};
 }
 
 // Replaces a range of the text, given in the protocol's positions.
@@ -461,14 +474,14 @@ void LanguageServer::CompileChangedDocuments() {
 }
 
 void LanguageServer::Hover(const Json &params, const Json *id) {
-    const OpenDocument *document = documents_.Find(DocumentUri(params));
+    const RequestedPosition requested = RequestedPositionOf(params);
+    const OpenDocument *document = documents_.Find(requested.uri);
     if (document == nullptr) {
         Respond(*id, nullptr);
         return;
     }
-    const SourcePosition position = SourcePositionOf(params.at("position"), document->text);
-    const std::optional<std::string> description =
-        DescribeNameAt(document->text, position, CatalogueFor(DocumentUri(params)), languageOptions_);
+    const std::optional<std::string> description = DescribeNameAt(
+        document->text, SourcePositionOf(requested, document->text), CatalogueFor(requested.uri), languageOptions_);
     if (!description) {
         Respond(*id, nullptr);
         return;
@@ -477,12 +490,13 @@ void LanguageServer::Hover(const Json &params, const Json *id) {
 }
 
 void LanguageServer::Completion(const Json &params, const Json *id) {
-    const OpenDocument *document = documents_.Find(DocumentUri(params));
+    const RequestedPosition requested = RequestedPositionOf(params);
+    const OpenDocument *document = documents_.Find(requested.uri);
     Json items = Json::array();
     if (document != nullptr) {
-        const SourcePosition position = SourcePositionOf(params.at("position"), document->text);
         for (const CompletionCandidate &candidate :
-             CompletionsAt(document->text, position, CatalogueFor(DocumentUri(params)), languageOptions_)) {
+             CompletionsAt(document->text, SourcePositionOf(requested, document->text), CatalogueFor(requested.uri),
+                           languageOptions_)) {
             items.push_back(Json{{"label", candidate.label},
                                  {"kind", kCompletionKinds[static_cast<int>(candidate.kind)]},
                                  {"detail", candidate.detail}});

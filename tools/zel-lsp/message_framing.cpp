@@ -128,6 +128,12 @@ bool MessageReader::SkipBody(std::size_t length) {
 }
 
 Frame MessageReader::Next() {
+    if (resynchronising_) {
+        resynchronising_ = false;
+        if (!Resynchronise()) {
+            return Problem(FrameStatus::EndOfInput, {});
+        }
+    }
     std::string line;
     std::optional<std::size_t> length;
     std::string problem;
@@ -183,12 +189,14 @@ Frame MessageReader::Next() {
             length = value;
         }
     }
-    Resynchronise();
+    // The problem is answered now; the search for the next message waits
+    // for the next call, which may have to wait for the client.
+    resynchronising_ = true;
     return Problem(FrameStatus::Malformed, problem);
 }
 
 bool MessageReader::InputWaiting() {
-    if (position_ < buffer_.size()) {
+    if (position_ < buffer_.size() && !resynchronising_) {
         return true;
     }
     if (endOfInput_) {

@@ -57,6 +57,8 @@ private:
     std::string buffer_;
     std::size_t position_ = 0;
     bool endOfInput_ = false;
+    // After a malformed header: skip to the next "Content-Length:" first.
+    bool resynchronising_ = false;
 };
 
 // Writes one message with its header. False when the client has gone.

@@ -148,5 +148,132 @@ TEST_F(ProtocolTest, HoverAndCompletionKnowTheProcedureAndItsRecord) {
     EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), labels.size()) << "no duplicates";
 }
 
+Json ErrorOf(const std::optional<Json> &message) {
+    EXPECT_TRUE(message.has_value());
+    return message ? message->value("error", Json()) : Json();
+}
+
+TEST_F(ProtocolTest, BadMessagesAreAnsweredAndTheServerGoesOn) {
+    LspSession server;
+    EXPECT_EQ(server.Request("textDocument/hover", Json::object())["error"]["code"], -32002) << "before initialize";
+    server.Initialize(workspace.path());
+
+    struct Case {
+        const char *what;
+        std::string bytes;
+        int code;
+        std::string message;
+    };
+    const std::size_t huge = (64u << 20) + 1;
+    const Case cases[] = {
+        {"not JSON", "Content-Length: 5\r\n\r\n{bad}", -32700, "The message is not JSON."},
+        {"no length", "Content-Type: x\r\n\r\n", -32600, "Message refused: header without Content-Length."},
+        {"a length that is no number", "Content-Length: lots\r\n\r\n", -32600,
+         "Message refused: Content-Length is not a number of bytes."},
+        {"over the size limit", "Content-Length: " + std::to_string(huge) + "\r\n\r\n" + std::string(huge, ' '),
+         -32600, "Message refused: message of 67108865 bytes is larger than the limit of 67108864 bytes."},
+        {"JSON that is no message", "Content-Length: 5\r\n\r\n[1,2]", -32600,
+         "A message must be an object with a method."},
+    };
+    for (const Case &each : cases) {
+        server.SendBytes(each.bytes);
+        const Json error = ErrorOf(server.Next());
+        EXPECT_EQ(error.value("code", 0), each.code) << each.what;
+        EXPECT_EQ(error.value("message", ""), each.message) << each.what;
+    }
+    EXPECT_EQ(server.Request("workspace/symbol", Json::object())["error"]["code"], -32601);
+    const Json invalid = server.Request("textDocument/hover", Json{{"textDocument", {{"uri", DocumentUri()}}}});
+    EXPECT_EQ(invalid["error"]["code"], -32602);
+    // A document the compiler takes badly: NUL bytes, a line the scanner
+    // cannot take in. Each gets diagnostics; the server lives on.
+    server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), std::string("TRANSLATE MIXER\nA = \0\n", 22) +
+                                                                        std::string(9000, 'B') + "\n"));
+    // The NUL byte ends the token's text as the compiler prints it.
+    const std::vector<Shown> expected{
+        {1, 0, 5, 2, "Undeclared/unknown variable A. Assumed scalar real."},
+        {1, 4, 5, 1, "invalid character at line 2 on input token:"},
+        {2, 0, 9000, 1, "token too large, exceeds YYLMAX"},
+    };
+    EXPECT_EQ(ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics")), expected);
+    EXPECT_EQ(server.Request("shutdown", nullptr)["result"], nullptr);
+    EXPECT_EQ(server.Request("textDocument/hover", Json::object())["error"]["code"], -32600) << "after shutdown";
+    server.Notify("exit", nullptr);
+    EXPECT_EQ(server.Finish(), 0);
+}
+
+// Writes an executable script in `directory` and gives its path.
+std::filesystem::path Script(const ScratchDirectory &directory, const std::string &name, const std::string &body) {
+    directory.write(name, "#!/bin/sh\n" + body + "\n");
+    std::filesystem::permissions(directory / name, std::filesystem::perms::owner_all);
+    return directory / name;
+}
+
+TEST_F(ProtocolTest, WhatACompilationLacksIsSaidOnTheFirstLine) {
+    ScratchDirectory tools;
+    ScratchDirectory bare; // a workspace without record definitions
+    bare.write("sub/a.zel", "");
+    struct Case {
+        const char *what;
+        std::vector<std::string> arguments;
+        Json options;
+        const ScratchDirectory &root;
+        std::string uri;
+        std::string message;
+    };
+    const std::string hang = Script(tools, "hang", "exec sleep 30").string();
+    const std::string crash = Script(tools, "crash", "kill -SEGV $$").string();
+    const Case cases[] = {
+        {"no RECDEF.qzr beside the document or in the workspace", {}, Json::object(), bare,
+         FileUri(bare / "sub/a.zel"),
+         "No record definitions: RECDEF.qzr is not in " + (bare / "sub").string() + " or " + bare.path().string() +
+             "; the compiler needs it to know the procedure's type."},
+        {"no compiler where the options say", {}, Json{{"zelPath", "/nonexistent/zel"}}, workspace, DocumentUri(),
+         "The compiler host /nonexistent/zel is not an executable file."},
+        {"a compiler that never ends", {"--time-limit", "1"}, Json{{"zelPath", hang}}, workspace, DocumentUri(),
+         "The compiler did not finish within 1 seconds and was stopped."},
+        {"a compiler that crashes", {}, Json{{"zelPath", crash}}, workspace, DocumentUri(),
+         "The compiler ended by signal 11 (Segmentation fault)."},
+    };
+    for (const Case &each : cases) {
+        LspSession server(each.arguments);
+        server.Initialize(each.root.path(), each.options);
+        server.Notify("textDocument/didOpen", OpenParams(each.uri, "TRANSLATE MIXER\nA = 1\n"));
+        const std::vector<Shown> shown =
+            ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics"));
+        EXPECT_EQ(shown, (std::vector<Shown>{{0, 0, 15, 1, each.message}})) << each.what;
+        EXPECT_EQ(server.Request("shutdown", nullptr)["result"], nullptr) << each.what << ": still answering";
+    }
+}
+
+TEST_F(ProtocolTest, CompilationsLeaveNothingBesideTheUsersFilesAndNothingBehind) {
+    ScratchDirectory temporary;
+    {
+        LspSession server({}, temporary.path());
+        server.Initialize(workspace.path());
+        server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), kFixedSource));
+        server.NextNotification("textDocument/publishDiagnostics");
+        // A burst of changes: the last diagnostics are those of the last text.
+        for (int version = 2; version <= 6; ++version) {
+            server.Notify("textDocument/didChange",
+                          Json{{"textDocument", {{"uri", DocumentUri()}, {"version", version}}},
+                               {"contentChanges", Json::array({Json{{"text", version == 6 ? kFaultySource : kFixedSource}}})}});
+        }
+        Json last;
+        do {
+            last = server.NextNotification("textDocument/publishDiagnostics");
+        } while (last["params"]["version"] != 6);
+        EXPECT_EQ(last["params"]["diagnostics"].size(), 3u);
+        server.Notify("textDocument/didClose", Json{{"textDocument", {{"uri", DocumentUri()}}}});
+        EXPECT_EQ(server.NextNotification("textDocument/publishDiagnostics")["params"]["diagnostics"], Json::array());
+        EXPECT_EQ(server.Finish(), 1) << "the input ended without shutdown";
+    }
+    std::vector<std::string> beside;
+    for (const auto &entry : std::filesystem::directory_iterator(workspace.path())) {
+        beside.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(beside, std::vector<std::string>{"RECDEF.qzr"});
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the server's scratch folder is removed";
+}
+
 } // namespace
 } // namespace zel::test
