@@ -42,12 +42,13 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || {
 }
 
 echo "== the installed layout"
-for file in "$BINDIR/zel" "$BINDIR/zeldump" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
+for file in "$BINDIR/zel" "$BINDIR/zeldump" "$BINDIR/zel-lsp" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
             "$LIBDIR/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
             "$LIBDIR/cmake/zelcomp/zelcompConfig.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompTargets.cmake" \
-            "$LIBDIR/pkgconfig/zelcomp.pc" "$MANDIR/man1/zel.1" "$MANDIR/man1/zeldump.1"; do
+            "$LIBDIR/pkgconfig/zelcomp.pc" "$MANDIR/man1/zel.1" "$MANDIR/man1/zeldump.1" \
+            "$MANDIR/man1/zel-lsp.1"; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 # The test-only tools stay in the build tree, and the data manager's header
@@ -152,8 +153,25 @@ grep -qx "feedm.tbl: well formed" "$work/run.out" || { cat "$work/run.out"; fail
 grep -qx "feedm.tbl: 4 symbols, 27 pseudocode words, 16 heap bytes" "$work/run.out" ||
   { cat "$work/run.out"; fail "zeldump's header line"; }
 
+echo "== the installed language server"
+# It compiles with the zel beside it: a document with an undeclared name
+# gets the compiler's warning back as a diagnostic.
+lsp_message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+document_uri="file://$scratch/check.zel"
+{
+  lsp_message '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$scratch"'","capabilities":{}}}'
+  lsp_message '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+  lsp_message '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"'"$document_uri"'","languageId":"zel","version":1,"text":"TRANSLATE FEEDSTREAM MATERIAL\nQ = 1\n"}}}'
+  sleep 2
+  lsp_message '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+  lsp_message '{"jsonrpc":"2.0","method":"exit"}'
+} | "$prefix/$BINDIR/zel-lsp" >"$work/lsp.out" 2>&1 || { cat "$work/lsp.out"; fail "the installed zel-lsp failed"; }
+grep -q '"message":"Undeclared/unknown variable Q. Assumed scalar real."' "$work/lsp.out" ||
+  { cat "$work/lsp.out"; fail "the installed zel-lsp published no diagnostic from the installed zel"; }
+[ ! -e "$scratch/check.zel" ] && [ ! -e "$scratch/check.lis" ] || fail "zel-lsp wrote beside the document"
+
 echo "== the installed manual pages"
-for page in zel zeldump; do
+for page in zel zeldump zel-lsp; do
   source_page=$prefix/$MANDIR/man1/$page.1
   if command -v groff >/dev/null; then
     groff -man -Tutf8 -ww -z "$source_page" 2>"$work/groff.err" || fail "groff cannot format $page.1"
