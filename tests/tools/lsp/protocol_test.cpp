@@ -275,5 +275,28 @@ TEST_F(ProtocolTest, CompilationsLeaveNothingBesideTheUsersFilesAndNothingBehind
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the server's scratch folder is removed";
 }
 
+TEST(ProtocolExampleTest, TheReadmesFaultyPumpShowsItsTwoMessages) {
+    ScratchDirectory flowsheet;
+    std::filesystem::copy_file(std::filesystem::path(ZEL_EXAMPLES_DIR) / "RECDEF.qzr", flowsheet / "RECDEF.qzr");
+    const std::string source = "# A first try at a pump check\n"
+                               "TRANSLATE PUMP\n"
+                               "INTEGER N\n"
+                               "REAL HEAD\n"
+                               "HEAD = @DPSPEC / 9.81\n"
+                               "N = \"high\"\n"
+                               "IF HEAD > 100.0 THEN\n"
+                               "   WARNING \"Head above 100 m\" [Pump &BLOCKID&: &HEAD& m]\n"
+                               "ENDIF\n"
+                               "@HEED = HEAD\n";
+    LspSession server;
+    server.Initialize(flowsheet.path());
+    server.Notify("textDocument/didOpen", OpenParams(FileUri(flowsheet / "pumpcheck.zel"), source));
+    const std::vector<Shown> expected{
+        {6, 0, 20, 1, "Illegal assignment to variable N - datatypes don't match"},
+        {9, 0, 12, 2, "Undeclared/unknown variable HEED. Assumed scalar real."},
+    };
+    EXPECT_EQ(ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics")), expected);
+}
+
 } // namespace
 } // namespace zel::test
