@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace zel::test {
 namespace {
@@ -296,6 +297,60 @@ TEST(ProtocolExampleTest, TheReadmesFaultyPumpShowsItsTwoMessages) {
         {9, 0, 12, 2, "Undeclared/unknown variable HEED. Assumed scalar real."},
     };
     EXPECT_EQ(ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics")), expected);
+}
+
+TEST_F(ProtocolTest, RandomBytesAmongTheMessagesNeverStopTheServer) {
+    // Pieces of headers and messages, bytes of any value, and now and then a
+    // whole message with odd parameters; then enough blanks to end any body
+    // whose length the garbage gave, and a shutdown that must be answered.
+    const std::vector<std::string> pieces{"Content-Length: ", "\r\n", "\r\n\r\n", "{", "}", "\"method\":",
+                                          "\"id\":", "null", "[", "]", "12", "-1"};
+    const std::vector<std::string> messages{
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///nowhere/x.zel","version":1,"text":"TRANSLATE MIXER\nA = )\n"}}})",
+        R"({"jsonrpc":"2.0","id":"h","method":"textDocument/hover","params":{"textDocument":{"uri":"file:///nowhere/x.zel"},"position":{"line":1,"character":99}}})",
+        R"({"jsonrpc":"2.0","id":[1],"method":"textDocument/completion","params":{}})",
+        R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///nowhere/x.zel","version":2},"contentChanges":[{"range":{"start":{"line":7,"character":40},"end":{"line":0,"character":3}},"text":"Q = \u00e9\u20ac1\n"}]}})",
+        R"({"jsonrpc":"2.0","id":3,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///nowhere/x.zel"},"position":{"line":-1,"character":0}}})",
+    };
+    std::uint64_t state = 20261222;
+    auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % bound;
+    };
+    std::string bytes;
+    for (int step = 0; step < 4000; ++step) {
+        if (next(2) == 0) {
+            bytes += pieces[next(pieces.size())];
+        } else {
+            for (std::uint64_t count = next(20); count > 0; --count) {
+                bytes += static_cast<char>(next(256));
+            }
+        }
+        if (next(20) == 0) {
+            const std::string &body = messages[next(messages.size())];
+            bytes += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        }
+    }
+    bytes += std::string(200000, ' ');
+    const std::string shutdown = R"({"jsonrpc":"2.0","id":"last","method":"shutdown"})";
+    bytes += "Content-Length: " + std::to_string(shutdown.size()) + "\r\n\r\n" + shutdown;
+
+    LspSession server;
+    server.Initialize(workspace.path());
+    // Written from a thread: the server answers while it reads, and a test
+    // that only wrote would fill the pipe back.
+    std::thread writer([&] { server.SendBytes(bytes); });
+    bool answered = false;
+    while (std::optional<Json> message = server.Next()) {
+        if (message->value("id", Json()) == "last") {
+            answered = message->contains("result");
+            break;
+        }
+    }
+    writer.join();
+    EXPECT_TRUE(answered);
+    server.Notify("exit", nullptr);
+    EXPECT_EQ(server.Finish(), 0);
 }
 
 } // namespace
