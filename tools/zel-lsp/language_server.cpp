@@ -315,7 +315,7 @@ void LanguageServer::ReadInitializationOptions(const Json &options) {
         }
         if (options.contains("compilerOptions") && options.at("compilerOptions").is_array()) {
             for (const Json &option : options.at("compilerOptions")) {
-                const std::string text = option.is_string() ? option.get<std::string>() : option.dump();
+                const std::string text = option.is_string() ? option.get<std::string>() : std::string("a ") + option.type_name();
                 const CompilerOptionEntry *known = nullptr;
                 for (const CompilerOptionEntry &entry : kCompilerOptions) {
                     known = entry.text == text ? &entry : known;
