@@ -4,8 +4,11 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +16,13 @@ namespace trx {
 namespace {
 
 using Words = std::vector<std::string_view>;
+
+// Read in pieces so that a file of any size needs no buffer of its size.
+constexpr std::size_t kReadChunkBytes = 65536;
+
+struct StdioCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
 
 constexpr char kCommentStart = '#';
 // A port abbreviation leaves room for its terminator in the entry's first
@@ -332,5 +342,23 @@ void CatalogueReader::Report(Problem problem, std::initializer_list<std::string_
 } // namespace
 
 ReadOutcome ReadCatalogue(std::istream &in) { return CatalogueReader().Read(in); }
+
+FileText ReadFileText(const std::string &fileName) {
+    std::unique_ptr<std::FILE, StdioCloser> in(std::fopen(fileName.c_str(), "rb"));
+    if (!in) {
+        return {{}, errno};
+    }
+    FileText read;
+    std::vector<char> chunk(kReadChunkBytes);
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0) {
+        read.text.append(chunk.data(), got);
+    }
+    if (std::ferror(in.get())) {
+        // errno is taken before the stream is closed, which may change it.
+        return {{}, errno};
+    }
+    return read;
+}
 
 } // namespace trx

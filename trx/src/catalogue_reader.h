@@ -26,4 +26,13 @@ struct ReadOutcome {
 
 ReadOutcome ReadCatalogue(std::istream &in);
 
+// A file's whole text, or the errno value that opening or reading it gave
+// (then `text` is empty), for callers that word the failure themselves.
+struct FileText {
+    std::string text;
+    int error = 0;
+};
+
+FileText ReadFileText(const std::string &fileName);
+
 } // namespace trx

@@ -7,6 +7,7 @@
 
 #include <trx.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -17,7 +18,6 @@ namespace trx {
 namespace {
 
 constexpr std::size_t kInfoTexts = 5;
-constexpr std::size_t kReadChunkBytes = 65536;
 
 std::string FileName(const char *name, const char *extension) {
     return std::string(name) + (extension == nullptr ? "" : extension);
@@ -25,22 +25,13 @@ std::string FileName(const char *name, const char *extension) {
 
 // The whole file, or nothing after reporting why in the form of perror.
 std::optional<std::string> ReadWholeFile(const std::string &fileName) {
-    FileStream in(std::fopen(fileName.c_str(), "rb"));
-    if (!in) {
+    FileText read = ReadFileText(fileName);
+    if (read.error != 0) {
+        errno = read.error;
         std::perror(fileName.c_str());
         return std::nullopt;
     }
-    std::string text;
-    std::vector<char> chunk(kReadChunkBytes);
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0) {
-        text.append(chunk.data(), got);
-    }
-    if (std::ferror(in.get())) {
-        std::perror(fileName.c_str());
-        return std::nullopt;
-    }
-    return text;
+    return std::move(read.text);
 }
 
 void PrintReports(const std::string &fileName, const std::vector<LineReport> &reports) {
