@@ -411,6 +411,7 @@ private:
     // The dimensions of a declared name from its '(': how many, and the
     // token after the ')'; nothing for a list the parser refuses.
     std::optional<std::size_t> CountDimensions(std::size_t opening, std::size_t &next) const;
+    bool TakeDimensions(std::size_t &index, std::size_t declaration);
     std::size_t ParseTypedDeclaration(std::size_t keyword, DeclaredType type);
     std::size_t ParseQualifierDeclaration(std::size_t keyword);
     std::size_t ParseStatementText(std::size_t keyword);
@@ -595,6 +596,23 @@ void ProcedureParser::MarkParts(const CompositeName &name, NameRole role) {
     }
 }
 
+// The dimension list after a declared name, when one follows: it moves
+// `index` past it and records its length on the declaration (kNoToken for a
+// name that declares nothing). False for a list left open or empty.
+bool ProcedureParser::TakeDimensions(std::size_t &index, std::size_t declaration) {
+    if (!IsPunctuation(index, '(')) {
+        return true;
+    }
+    std::optional<std::size_t> dimensions = CountDimensions(index, index);
+    if (!dimensions) {
+        return false;
+    }
+    if (declaration != kNoToken) {
+        procedure_.declarations[declaration].dimensions = *dimensions;
+    }
+    return true;
+}
+
 // A comma list of names with optional dimensions, up to the line end.
 std::size_t ProcedureParser::ParseTypedDeclaration(std::size_t keyword, DeclaredType type) {
     std::size_t index = keyword + 1;
@@ -610,14 +628,8 @@ std::size_t ProcedureParser::ParseTypedDeclaration(std::size_t keyword, Declared
             declaration = Declare(name.parts, type, {});
         }
         index = name.next;
-        if (IsPunctuation(index, '(')) {
-            std::optional<std::size_t> dimensions = CountDimensions(index, index);
-            if (!dimensions) {
-                return index;
-            }
-            if (declaration != kNoToken) {
-                procedure_.declarations[declaration].dimensions = *dimensions;
-            }
+        if (!TakeDimensions(index, declaration)) {
+            return index;
         }
         if (IsPunctuation(index, ',')) {
             ++index;
@@ -646,14 +658,8 @@ std::size_t ProcedureParser::ParseQualifierDeclaration(std::size_t keyword) {
     while (IsKind(index, TokenKind::Name)) {
         const std::size_t declaration = Declare({index}, DeclaredType::Qualifier, path);
         ++index;
-        if (IsPunctuation(index, '(')) {
-            std::optional<std::size_t> dimensions = CountDimensions(index, index);
-            if (!dimensions) {
-                return index;
-            }
-            if (declaration != kNoToken) {
-                procedure_.declarations[declaration].dimensions = *dimensions;
-            }
+        if (!TakeDimensions(index, declaration)) {
+            return index;
         }
         if (!IsPunctuation(index, ',')) {
             return index;
