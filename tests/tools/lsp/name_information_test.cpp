@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,6 +42,9 @@ struct HoverCase {
     std::size_t shift;
     std::optional<std::string> expected;
 };
+
+// Test lists then name each case by what it shows, not by its bytes.
+void PrintTo(const HoverCase &hover, std::ostream *out) { *out << hover.what; }
 
 class MixerHover : public ::testing::TestWithParam<HoverCase> {};
 
