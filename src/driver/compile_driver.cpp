@@ -123,9 +123,10 @@ int RunCompilerCall(int argc, char **argv) {
 }
 
 void CompileFile(const std::string &path) {
-    std::FILE *source = OpenSourceFile(path);
+    std::string reason;
+    std::FILE *source = OpenSourceFile(path, reason);
     if (source == nullptr) {
-        ExitWithUnopenedSource(path, errno);
+        ExitWithUnopenedSource(path, reason);
     }
     OpenLogAndListing(path);
     MakeCurrentSource(source);
@@ -152,7 +153,8 @@ int NextSourceFile() {
         return 1;
     }
     const std::string name = call.search.Found();
-    std::FILE *source = OpenSourceFile(name);
+    std::string reason;
+    std::FILE *source = OpenSourceFile(name, reason);
     if (source == nullptr) {
         // The found files after it are not compiled: the call has failed.
         ReportUnopenedSource(name);

@@ -2,12 +2,12 @@
 
 #include "driver/call_outcome.h"
 #include "driver/file_names.h"
+#include "driver/input_files.h"
 #include "scanner/scanner_state.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace zel {
 
@@ -90,18 +90,8 @@ void CloseWrittenOrReport(std::FILE *&file, const char *messageFormat, const std
 
 } // namespace
 
-std::FILE *OpenSourceFile(const std::string &path) {
-    std::FILE *source = std::fopen(path.c_str(), "r");
-    if (source == nullptr) {
-        return nullptr;
-    }
-    struct stat status;
-    if (fstat(fileno(source), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(source);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return source;
+std::FILE *OpenSourceFile(const std::string &path, std::string &reason) {
+    return OpenRegularInput(path.c_str(), reason);
 }
 
 void OpenLogAndListing(const std::string &sourceName) {
@@ -112,8 +102,10 @@ void OpenLogAndListing(const std::string &sourceName) {
         CreateOrExit("Listing file %s could not be opened.\n", currentListingName, listingBuffer);
 }
 
-void ExitWithUnopenedSource(const std::string &path, int error) {
-    ExitWithUnopenedFile("Source file %s could not be opened.\n", path, error);
+void ExitWithUnopenedSource(const std::string &path, const std::string &reason) {
+    std::printf("Source file %s could not be opened.\n", path.c_str());
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
+    std::exit(kUnopenedFileExitCode);
 }
 
 void ReportUnopenedSource(const std::string &path) {

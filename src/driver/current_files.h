@@ -12,10 +12,10 @@ extern std::FILE *currentSource; // the scanner's input
 extern std::FILE *currentLog;
 extern std::FILE *currentListing;
 
-// Opens a source for reading. A directory is refused like a missing file
-// (errno EISDIR), since reading it would fail only later, in the scanner.
-// Returns null with errno set on failure.
-std::FILE *OpenSourceFile(const std::string &path);
+// Opens a source for reading. Anything but a regular file is refused like a
+// missing file (see OpenRegularInput). Returns null with the reason set on
+// failure.
+std::FILE *OpenSourceFile(const std::string &path, std::string &reason);
 
 // Creates the log and the listing of a source and makes them current. When
 // one cannot be created it prints which, the system's error text on standard
@@ -23,9 +23,9 @@ std::FILE *OpenSourceFile(const std::string &path);
 // listing stays behind, empty.
 void OpenLogAndListing(const std::string &sourceName);
 
-// Prints "Source file %s could not be opened." with the system's error text,
-// and ends the process with exit code 1.
-[[noreturn]] void ExitWithUnopenedSource(const std::string &path, int error);
+// Prints "Source file %s could not be opened." with the reason on standard
+// error, and ends the process with exit code 1.
+[[noreturn]] void ExitWithUnopenedSource(const std::string &path, const std::string &reason);
 
 // Prints the message for a source that cannot be opened, without the system's
 // error text (the form used for files found by -a).

@@ -1,5 +1,7 @@
 #include "output/scrambling_keys.h"
 
+#include "driver/input_files.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -45,9 +47,10 @@ std::string Prefixed(const std::string &message) {
 // Reads at most one byte past the limit, so that a file that is too long is
 // recognised without being read whole.
 bool ReadKeyFile(const char *path, std::string &contents, std::string &problem) {
-    std::FILE *file = std::fopen(path, "rb");
+    std::string reason;
+    std::FILE *file = OpenRegularInput(path, reason);
     if (file == nullptr) {
-        problem = Prefixed(std::string("cannot read ") + path + ": " + std::strerror(errno));
+        problem = Prefixed(std::string("cannot read ") + path + ": " + reason);
         return false;
     }
     std::vector<char> buffer(kKeyFileByteLimit + 1);

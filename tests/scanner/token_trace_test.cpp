@@ -344,5 +344,35 @@ TEST(TokenTraceTest, AnUnterminatedStringKeepsItsLineEndAndTheNextLineIsStillCou
     }
 }
 
+// A text is kept up to its first NUL byte, so a text that holds one would be
+// stored cut short: it is an Error on its line instead, and nothing is saved.
+TEST(TokenTraceTest, ATextHoldingANulByteIsAnErrorAndNothingIsSaved) {
+    using namespace std::string_literals;
+    struct Case {
+        const char *what;
+        std::string line;
+        std::string error;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"string", "BLOCKID = \"ab\0cd\""s,
+         "Error: Character string holds a NUL byte after \"ab\"\n", ""},
+        {"apostrophe string", "BLOCKID = 'ab\0cd'"s,
+         "Error: Character string holds a NUL byte after \"ab\"\n", ""},
+        {"quoted name", "%A\0B% = 1.0"s, "Error: Quoted name holds a NUL byte after \"A\"\n",
+         UndeclaredWarning("A")},
+        {"bracketed text", "WARNING \"W\" [x\0y]"s,
+         "Error: Bracketed text holds a NUL byte after \"x\"\n", ""},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        Compilation compilation = CompileSource(std::string(kHeader) + each.line + "\n");
+        EXPECT_EQ(compilation.result.exitCode, 1);
+        EXPECT_EQ(compilation.result.out,
+                  kMixerStart + each.error + each.warning + CompletionLine(1, "MIXER"));
+        EXPECT_EQ(compilation.listing, "2: " + each.line + "\n" + each.error + each.warning + "3: \n");
+    }
+}
+
 } // namespace
 } // namespace zel::test

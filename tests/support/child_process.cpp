@@ -20,7 +20,7 @@ void CloseBoth(int pipe[2]) {
 [[noreturn]] void ExecInChild(const std::filesystem::path &program,
                               const std::vector<std::string> &arguments,
                               const std::filesystem::path &directory, int outPipe[2],
-                              int errPipe[2]) {
+                              int errPipe[2], unsigned timeLimitSeconds) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     CloseBoth(outPipe);
@@ -41,6 +41,8 @@ void CloseBoth(int pipe[2]) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    // The alarm outlives the exec.
+    alarm(timeLimitSeconds);
     execv(name.c_str(), argv.data());
     _exit(127);
 }
@@ -79,7 +81,7 @@ void DrainPipes(int outFd, int errFd, ChildResult &result) {
 
 ChildResult RunChild(const std::filesystem::path &program,
                      const std::vector<std::string> &arguments,
-                     const std::filesystem::path &directory) {
+                     const std::filesystem::path &directory, unsigned timeLimitSeconds) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0) {
@@ -97,7 +99,7 @@ ChildResult RunChild(const std::filesystem::path &program,
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        ExecInChild(program, arguments, directory, outPipe, errPipe);
+        ExecInChild(program, arguments, directory, outPipe, errPipe, timeLimitSeconds);
     }
     close(outPipe[1]);
     close(errPipe[1]);

@@ -15,10 +15,17 @@ struct ChildResult {
     std::string err;      // standard error
 };
 
+// A child still running after this long has hung: the slowest compilation
+// of the suite, under the sanitizers, takes seconds. The alarm ends it
+// (exit code 128 + SIGALRM) so that a hang fails its test instead of
+// stalling the suite.
+constexpr unsigned kChildTimeLimitSeconds = 600;
+
 // Runs `program` with `arguments` (argv[1] onwards) in `directory`, with no
-// standard input.
+// standard input, ending it after `timeLimitSeconds`.
 ChildResult RunChild(const std::filesystem::path &program,
                      const std::vector<std::string> &arguments,
-                     const std::filesystem::path &directory);
+                     const std::filesystem::path &directory,
+                     unsigned timeLimitSeconds = kChildTimeLimitSeconds);
 
 } // namespace zel::test

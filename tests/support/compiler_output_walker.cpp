@@ -81,6 +81,9 @@ const std::vector<std::string> kWarnings = {
     "NORMAL statement without corresponding ENCRYPT",
 };
 const std::vector<std::string> kErrors = {
+    "Character string holds a NUL byte after \"%s\"",
+    "Quoted name holds a NUL byte after \"%s\"",
+    "Bracketed text holds a NUL byte after \"%s\"",
     " @ prefix is reserved for ELVOR variable references",
     "Variable name %s is too long",
     "Declaration of variable %s conflicts with port connection variable",

@@ -21,7 +21,8 @@ extern const char kHeatAndWorkStreams[];
 // they are about files, not procedures.
 extern const char kEmptySourceReport[];
 
-ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments);
+ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments,
+                   unsigned timeLimitSeconds = kChildTimeLimitSeconds);
 
 // One source compiled on its own: what the host printed, and the log and the
 // listing it left (empty when none was written).

@@ -1,0 +1,64 @@
+// Inputs that are not regular files: a FIFO would block the open or the first
+// read until another process writes to it, so every input the compiler reads
+// (a named source, a source found by -a, the key file) is refused at once,
+// with the reason, as a directory is.
+#include "key_file.h"
+#include "zel_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace zel::test {
+namespace {
+
+// Far longer than a refusal takes, far shorter than a hang would last: a
+// child still running then has blocked on the FIFO.
+constexpr unsigned kRefusalTimeLimitSeconds = 10;
+
+void MakeFifo(const ScratchDirectory &directory, const std::string &name) {
+    ASSERT_EQ(mkfifo((directory / name).c_str(), 0600), 0);
+}
+
+TEST(SpecialFilesTest, AFifoNamedAsASourceIsRefusedAtOnce) {
+    ScratchDirectory directory;
+    directory.write("RECDEF.qzr", kSmallCatalogue);
+    MakeFifo(directory, "p.zel");
+    ChildResult result = RunZel(directory, {"p"}, kRefusalTimeLimitSeconds);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "Source file p.zel could not be opened.\n");
+    EXPECT_EQ(result.err, "p.zel: Not a regular file\n");
+    EXPECT_FALSE(directory.exists("p.log"));
+}
+
+// As for a directory found by -a: the message without the reason, and the
+// sources after it are not compiled.
+TEST(SpecialFilesTest, AFifoFoundByAllFilesEndsTheAllFilesRun) {
+    ScratchDirectory directory;
+    directory.write("RECDEF.qzr", kSmallCatalogue);
+    MakeFifo(directory, "a.zel");
+    directory.write("b.zel", "");
+    ChildResult result = RunZel(directory, {"-a"}, kRefusalTimeLimitSeconds);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "Source file a.zel could not be opened.\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_FALSE(directory.exists("b.log"));
+}
+
+// The key file is read before anything is compiled, even when no source has
+// an ENCRYPT section.
+TEST(SpecialFilesTest, AFifoAsTheKeyFileStopsTheCallAtOnce) {
+    ScratchDirectory keyDirectory;
+    MakeFifo(keyDirectory, "keys");
+    const std::string path = (keyDirectory / "keys").string();
+    KeysVariable variable(path);
+    ScratchDirectory directory;
+    directory.write("RECDEF.qzr", kSmallCatalogue);
+    directory.write("t.zel", "TRANSLATE MIXER\n");
+    ChildResult result = RunZel(directory, {"t"}, kRefusalTimeLimitSeconds);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "ZEL_SCRAMBLE_KEYS: cannot read " + path + ": Not a regular file\n");
+}
+
+} // namespace
+} // namespace zel::test
