@@ -4,10 +4,13 @@
 #include "driver/file_names.h"
 #include "scanner/scanner_state.h"
 
+#include <fresh_file.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zel {
 
@@ -42,10 +45,17 @@ std::string currentListingName;
     std::exit(kUnopenedFileExitCode);
 }
 
+// A link at the name is replaced, never written through.
 std::FILE *CreateOrExit(const char *messageFormat, const std::string &name, char *buffer) {
-    std::FILE *file = std::fopen(name.c_str(), "w");
-    if (file == nullptr) {
+    const int descriptor = fresh_file::CreateFreshFile(name.c_str());
+    if (descriptor < 0) {
         ExitWithUnopenedFile(messageFormat, name, errno);
+    }
+    std::FILE *file = fdopen(descriptor, "w");
+    if (file == nullptr) {
+        const int error = errno;
+        close(descriptor);
+        ExitWithUnopenedFile(messageFormat, name, error);
     }
     std::setvbuf(file, buffer, _IOFBF, kTraceBufferBytes);
     return file;
@@ -69,6 +79,27 @@ int CloseWrittenFile(std::FILE *file) {
         return errno != 0 ? errno : EIO;
     }
     return failedBefore ? EIO : 0;
+}
+
+// Like CloseWrittenFile, for a file that stays open: the process ends next.
+int FlushWrittenFile(std::FILE *file) {
+    const bool failedBefore = std::ferror(file) != 0;
+    errno = 0;
+    if (std::fflush(file) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return failedBefore ? EIO : 0;
+}
+
+void ReportIfCutShort(std::FILE *file, const char *messageFormat, const std::string &name) {
+    if (file == nullptr) {
+        return;
+    }
+    const int error = FlushWrittenFile(file);
+    if (error != 0) {
+        std::fprintf(stderr, messageFormat, name.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+    }
 }
 
 // The reporters ignore write errors, so that a compilation is never cut
@@ -134,6 +165,11 @@ void CloseCurrentFiles() {
     CloseWrittenOrReport(currentLog, "Log file %s could not be written.\n", currentLogName);
     CloseWrittenOrReport(currentListing, "Listing file %s could not be written.\n",
                          currentListingName);
+}
+
+void ReportFilesCutShort() {
+    ReportIfCutShort(currentLog, "Log file %s is incomplete.\n", currentLogName);
+    ReportIfCutShort(currentListing, "Listing file %s is incomplete.\n", currentListingName);
 }
 
 void CheckStandardOutput() {

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zel::test {
@@ -237,11 +239,24 @@ TEST_F(FailingEnvironmentTest, ASourceThatOpensButCannotBeReadEndsTheProcess) {
 
 // Outputs that cannot be written to their end
 
+// A file that takes no byte however often it is written, as a full disk: a
+// device node of the full device at the name. A link would not do, since the
+// compiler replaces a link at the name of a file it writes. Only the
+// superuser may make device nodes.
+bool MakeFullDeviceNode(const fs::path &at) {
+    constexpr unsigned kMemoryDevices = 1;
+    constexpr unsigned kFullDevice = 7;
+    return mknod(at.c_str(), S_IFCHR | 0666, makedev(kMemoryDevices, kFullDevice)) == 0;
+}
+
 // The reporters ignore write errors, so the compilation runs to its end and
 // its compiled file is complete; the failure shows when the file is closed,
 // in the form of a file that cannot be created, and fails the call. The
 // files named after it are still compiled.
 TEST_F(FailingEnvironmentTest, ALogOrListingOnAFullDiskFailsTheCallAndTheRunGoesOn) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a full device node at one file's name needs the superuser";
+    }
     struct Case {
         const char *full;
         const char *message;
@@ -259,14 +274,15 @@ TEST_F(FailingEnvironmentTest, ALogOrListingOnAFullDiskFailsTheCallAndTheRunGoes
             here.write("RECDEF.qzr", kSmallCatalogue);
             here.write("x.zel", program->source);
             here.write("y.zel", kSmallProgram.source);
-            fs::create_symlink("/dev/full", here / each.full);
+            if (!MakeFullDeviceNode(here / each.full)) {
+                GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+            }
             ChildResult result = RunZel(here, {"x", "y"});
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, program->CleanOut() + each.message + kSmallProgram.CleanOut());
             EXPECT_EQ(result.err, std::string(each.full) + ": " + kNoSpace + "\n");
             EXPECT_TRUE(here.exists(each.kept));
             EXPECT_TRUE(here.read("y.log").ends_with(CompletionLine(0, "MIXER")));
-            EXPECT_TRUE(fs::is_symlink(here / each.full));
         }
     }
 }

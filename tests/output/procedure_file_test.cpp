@@ -312,7 +312,7 @@ TEST_F(ProcedureFileTest, AWriteThatFailsIsFatalAndLeavesTheEarlierFileAndNoTemp
                 setrlimit(RLIMIT_FSIZE, &limit);
                 SaveProcedure();
             },
-            sizes + "Fatal error: " + each.message + "\n");
+            sizes + "mixer.tbl: File too large\nFatal error: " + each.message + "\n");
         EXPECT_EQ(directory.read("mixer.tbl"), "earlier");
         EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"mixer.tbl"});
     }
