@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace zel::test {
@@ -15,10 +17,23 @@ struct ChildResult {
     std::string err;      // standard error
 };
 
+// What the child does to itself before it runs the program: a limit, the
+// handling of a signal. It runs in the forked child.
+using ChildSetup = std::function<void()>;
+
 // Runs `program` with `arguments` (argv[1] onwards) in `directory`, with no
 // standard input.
 ChildResult RunChild(const std::filesystem::path &program,
                      const std::vector<std::string> &arguments,
-                     const std::filesystem::path &directory);
+                     const std::filesystem::path &directory, const ChildSetup &setup = {});
+
+// Starts `program` in `directory` with its standard input, output and error
+// on /dev/null, for a test that acts on the running process; WaitForChild
+// then gives its exit code.
+pid_t StartQuietChild(const std::filesystem::path &program,
+                      const std::vector<std::string> &arguments,
+                      const std::filesystem::path &directory);
+// The exit status, or 128 + the number of the signal that ended the child.
+int WaitForChild(pid_t child);
 
 } // namespace zel::test
