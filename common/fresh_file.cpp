@@ -22,15 +22,17 @@ int CloseKeepingError(int descriptor) {
     return -1;
 }
 
-// Whether the open file is a regular file that another name shares.
-bool SharedWithOtherNames(int descriptor, bool &regular) {
+struct OpenedFile {
+    bool sharedWithOtherNames = false; // a regular file with hard links
+    bool holdsData = false;            // a regular file, not yet empty
+};
+
+OpenedFile Inspect(int descriptor) {
     struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        regular = false;
-        return false;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
     }
-    regular = S_ISREG(status.st_mode);
-    return regular && status.st_nlink > 1;
+    return {status.st_nlink > 1, status.st_size > 0};
 }
 
 // O_EXCL fails rather than follow a link that appeared at the name since it
@@ -49,12 +51,12 @@ int CreateFreshFile(const char *name) {
     if (descriptor < 0) {
         return errno == ELOOP ? ReplaceName(name) : -1;
     }
-    bool regular = false;
-    if (SharedWithOtherNames(descriptor, regular)) {
+    const OpenedFile opened = Inspect(descriptor);
+    if (opened.sharedWithOtherNames) {
         close(descriptor);
         return ReplaceName(name);
     }
-    if (regular && ftruncate(descriptor, 0) != 0) {
+    if (opened.holdsData && ftruncate(descriptor, 0) != 0) {
         return CloseKeepingError(descriptor);
     }
     return descriptor;

@@ -69,26 +69,25 @@ void CloseIfOpen(std::FILE *&file) {
 }
 
 // A write that failed (a full disk) marks the stream and, when the data is
-// still buffered, fails again at the close, which then leaves the reason in
-// errno. A stream whose failed data is gone closes cleanly, and the reason
-// is no longer known.
-int CloseWrittenFile(std::FILE *file) {
+// still buffered, fails again at the flush or the close, which then leaves
+// the reason in errno. A stream whose failed data is gone finishes cleanly,
+// and the reason is no longer known.
+template <typename Finish> int FinishWrittenFile(std::FILE *file, Finish finish) {
     const bool failedBefore = std::ferror(file) != 0;
     errno = 0;
-    if (std::fclose(file) != 0) {
+    if (finish(file) != 0) {
         return errno != 0 ? errno : EIO;
     }
     return failedBefore ? EIO : 0;
 }
 
-// Like CloseWrittenFile, for a file that stays open: the process ends next.
+int CloseWrittenFile(std::FILE *file) {
+    return FinishWrittenFile(file, [](std::FILE *stream) { return std::fclose(stream); });
+}
+
+// For a file that stays open: the process ends next.
 int FlushWrittenFile(std::FILE *file) {
-    const bool failedBefore = std::ferror(file) != 0;
-    errno = 0;
-    if (std::fflush(file) != 0) {
-        return errno != 0 ? errno : EIO;
-    }
-    return failedBefore ? EIO : 0;
+    return FinishWrittenFile(file, [](std::FILE *stream) { return std::fflush(stream); });
 }
 
 void ReportIfCutShort(std::FILE *file, const char *messageFormat, const std::string &name) {

@@ -22,7 +22,14 @@ bool AnonymousFilesUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-bool OwnDescriptorsVisible() { return access(kOwnDescriptors, X_OK) == 0; }
+// Whether /proc is there; it is for the whole life of the process or not at
+// all.
+bool OwnDescriptorsVisible() {
+    static const bool visible = access(kOwnDescriptors, X_OK) == 0;
+    return visible;
+}
+
+bool staleRemovedThisCall = false;
 
 std::FILE *StreamOrClose(int descriptor) {
     std::FILE *stream = fdopen(descriptor, "wb");
@@ -36,10 +43,15 @@ std::FILE *StreamOrClose(int descriptor) {
 
 } // namespace
 
+void ResetStalePartialRemoval() { staleRemovedThisCall = false; }
+
 bool PendingFile::Begin(const std::string &finalName, TemporaryKind kind) {
     Abandon();
     finalName_ = finalName;
-    RemoveStalePartials();
+    if (!staleRemovedThisCall) {
+        RemoveStalePartials();
+        staleRemovedThisCall = true;
+    }
     if (kind == TemporaryKind::Anonymous && OwnDescriptorsVisible()) {
         if (BeginAnonymous()) {
             return true;

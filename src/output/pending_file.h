@@ -19,6 +19,11 @@ enum class TemporaryKind {
     Named,
 };
 
+// The next Begin removes the stale temporaries of its directory again. The
+// driver calls it at the start of each call of the compiler, so that a call
+// reads its directory once, however many files it saves there.
+void ResetStalePartialRemoval();
+
 class PendingFile {
 public:
     PendingFile() = default;
@@ -27,7 +32,8 @@ public:
     ~PendingFile() { Abandon(); }
 
     // Begins the new file for `finalName` in the current directory, after
-    // removing the temporaries that ended processes left there. False, with
+    // removing the temporaries that ended processes left there (at the first
+    // save of a call). False, with
     // errno set, when the directory takes no new file.
     bool Begin(const std::string &finalName, TemporaryKind kind = TemporaryKind::Anonymous);
 

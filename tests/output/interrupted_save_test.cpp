@@ -55,7 +55,10 @@ pid_t EndedProcess() {
 
 class PendingFileTest : public ::testing::Test {
 protected:
-    PendingFileTest() { directory.write("mixer.tbl", "earlier"); }
+    PendingFileTest() {
+        directory.write("mixer.tbl", "earlier");
+        ResetStalePartialRemoval();
+    }
 
     // Begins the new file in the directory and writes its text, in a death
     // test's child.
