@@ -363,7 +363,8 @@ TEST_F(FailingEnvironmentTest, ALinkAtTheNameOfAWrittenFileIsReplacedAndItsTarge
     };
     const std::string kPrecious = "precious\n";
     for (const Case &each : cases) {
-        SCOPED_TRACE(std::string(each.name) + " linked " + std::to_string(static_cast<int>(each.link)));
+        SCOPED_TRACE(std::string(each.name) + " linked " +
+                     std::to_string(static_cast<int>(each.link)));
         ScratchDirectory here;
         ScratchDirectory outside;
         here.write("RECDEF.qzr", kSmallCatalogue);

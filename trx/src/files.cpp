@@ -135,7 +135,8 @@ int WriteWorkspace(OpenFile &file) {
         return ENOMEM;
     }
     errno = 0;
-    int error = std::fwrite(text.data(), 1, text.size(), output.get()) == text.size() ? 0 : ErrorOrIo();
+    const bool written = std::fwrite(text.data(), 1, text.size(), output.get()) == text.size();
+    int error = written ? 0 : ErrorOrIo();
     errno = 0;
     if (std::fclose(output.release()) != 0 && error == 0) {
         error = ErrorOrIo();
