@@ -9,6 +9,7 @@
 #include "driver/source_search.h"
 #include "driver/usage.h"
 #include "host/scratch_workspace.h"
+#include "output/pending_file.h"
 #include "output/scrambling_keys.h"
 #include "parser/parse.h"
 #include "scanner/token_codes.h"
@@ -98,6 +99,7 @@ void CompileNamedFiles(int argc, char **argv) {
 int RunCompilerCall(int argc, char **argv) {
     call = CallState();
     ResetCallOutcome();
+    ResetStalePartialRemoval();
     if (argv != nullptr) {
         ApplyOptions(argc, argv);
     }

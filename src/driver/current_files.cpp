@@ -5,9 +5,13 @@
 #include "driver/input_files.h"
 #include "scanner/scanner_state.h"
 
+#include <fresh_file.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zel {
 
@@ -42,10 +46,17 @@ std::string currentListingName;
     std::exit(kUnopenedFileExitCode);
 }
 
+// A link at the name is replaced, never written through.
 std::FILE *CreateOrExit(const char *messageFormat, const std::string &name, char *buffer) {
-    std::FILE *file = std::fopen(name.c_str(), "w");
-    if (file == nullptr) {
+    const int descriptor = fresh_file::CreateFreshFile(name.c_str());
+    if (descriptor < 0) {
         ExitWithUnopenedFile(messageFormat, name, errno);
+    }
+    std::FILE *file = fdopen(descriptor, "w");
+    if (file == nullptr) {
+        const int error = errno;
+        close(descriptor);
+        ExitWithUnopenedFile(messageFormat, name, error);
     }
     std::setvbuf(file, buffer, _IOFBF, kTraceBufferBytes);
     return file;
@@ -59,16 +70,36 @@ void CloseIfOpen(std::FILE *&file) {
 }
 
 // A write that failed (a full disk) marks the stream and, when the data is
-// still buffered, fails again at the close, which then leaves the reason in
-// errno. A stream whose failed data is gone closes cleanly, and the reason
-// is no longer known.
-int CloseWrittenFile(std::FILE *file) {
+// still buffered, fails again at the flush or the close, which then leaves
+// the reason in errno. A stream whose failed data is gone finishes cleanly,
+// and the reason is no longer known.
+template <typename Finish> int FinishWrittenFile(std::FILE *file, Finish finish) {
     const bool failedBefore = std::ferror(file) != 0;
     errno = 0;
-    if (std::fclose(file) != 0) {
+    if (finish(file) != 0) {
         return errno != 0 ? errno : EIO;
     }
     return failedBefore ? EIO : 0;
+}
+
+int CloseWrittenFile(std::FILE *file) {
+    return FinishWrittenFile(file, [](std::FILE *stream) { return std::fclose(stream); });
+}
+
+// For a file that stays open: the process ends next.
+int FlushWrittenFile(std::FILE *file) {
+    return FinishWrittenFile(file, [](std::FILE *stream) { return std::fflush(stream); });
+}
+
+void ReportIfCutShort(std::FILE *file, const char *messageFormat, const std::string &name) {
+    if (file == nullptr) {
+        return;
+    }
+    const int error = FlushWrittenFile(file);
+    if (error != 0) {
+        std::fprintf(stderr, messageFormat, name.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+    }
 }
 
 // The reporters ignore write errors, so that a compilation is never cut
@@ -126,6 +157,11 @@ void CloseCurrentFiles() {
     CloseWrittenOrReport(currentLog, "Log file %s could not be written.\n", currentLogName);
     CloseWrittenOrReport(currentListing, "Listing file %s could not be written.\n",
                          currentListingName);
+}
+
+void ReportFilesCutShort() {
+    ReportIfCutShort(currentLog, "Log file %s is incomplete.\n", currentLogName);
+    ReportIfCutShort(currentListing, "Listing file %s is incomplete.\n", currentListingName);
 }
 
 void CheckStandardOutput() {

@@ -17,7 +17,8 @@ extern std::FILE *currentListing;
 // failure.
 std::FILE *OpenSourceFile(const std::string &path, std::string &reason);
 
-// Creates the log and the listing of a source and makes them current. When
+// Creates the log and the listing of a source and makes them current; a
+// link at either name is replaced by a new file, never written through. When
 // one cannot be created it prints which, the system's error text on standard
 // error, and ends the process with exit code 1; a log created before a failing
 // listing stays behind, empty.
@@ -39,6 +40,12 @@ void MakeCurrentSource(std::FILE *source);
 // "could not be written" and the system's error text, and fails the call;
 // the run goes on.
 void CloseCurrentFiles();
+
+// Before a Fatal error ends the process: a log or listing that did not
+// receive all that was written to it (a full disk) is said to be incomplete
+// on standard error, with the system's error text. Standard output is left
+// as it is.
+void ReportFilesCutShort();
 
 // At the end of a call: when what the compiler printed on standard output did
 // not all reach it, says so on standard error and fails the call.

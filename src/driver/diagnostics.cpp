@@ -82,6 +82,7 @@ void ReportFatal(const char *format, const char *text) {
     ++errorCount;
     fatalSeen = 1;
     WriteEverywhere(kFatalPrefix, format, text);
+    ReportFilesCutShort();
     MDexit(kFatalExitCode);
 }
 

@@ -9,12 +9,14 @@
 namespace zel {
 
 // 1 when the workspace is set up, 0 when the record definitions could not be
-// opened or the workspace file could not be created; nothing is reported, and
-// the later data-manager calls are judged by their own status.
+// opened or the workspace file could not be created. The data manager reports
+// either file's failure itself; the later data-manager calls are judged by
+// their own status.
 int OpenScratchWorkspace();
 
 // Closes the workspace file and returns the data manager's result: 0 when a
-// file was closed, 1 when there was none.
+// file was closed, 1 when there was none or it could not be written out
+// (which the data manager reports), so that the call fails.
 int CloseScratchWorkspace();
 
 // Copies one item of the record-definition file into the workspace.

@@ -1,14 +1,13 @@
 #include "output/procedure_file.h"
 
 #include "driver/diagnostics.h"
+#include "output/pending_file.h"
 #include "symbols/procedure_state.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <climits>
-#include <fcntl.h>
+#include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace zel {
 
@@ -16,60 +15,12 @@ namespace {
 
 const char kWriteFailure[] = "Error writing compiled procedure to file";
 
-// The new file is written beside the old one under a name of its own and
-// renamed over it only when complete, so that a failing disk cannot destroy
-// the last good compilation.
-struct PendingFile {
-    std::string temporaryName;
-    std::FILE *stream = nullptr;
-};
-
-// The longest name a directory entry may have on the file systems the
-// compiler writes to.
-constexpr std::size_t kLongestEntryName = NAME_MAX;
-// ".partial-", a process id of up to 10 digits, '-' and an attempt of up to
-// 2 digits.
-constexpr std::size_t kLongestTemporarySuffix = 22;
-
-// The compiled file's name, cut where needed so that the temporary name is
-// no longer than an entry may be: a name that fits as the final one must not
-// fail only because its temporary is longer.
-std::string TemporaryStem(const std::string &outputFileName) {
-    return outputFileName.substr(0, kLongestEntryName - kLongestTemporarySuffix);
-}
-
-// Fails only when the directory refuses a new file; a leftover of a name is
-// skipped.
-bool CreatePendingFile(const std::string &outputFileName, PendingFile &pending) {
-    constexpr int kNameAttempts = 100;
-    const std::string stem = TemporaryStem(outputFileName);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        pending.temporaryName = stem + ".partial-" + std::to_string(getpid()) + "-" +
-                                std::to_string(attempt);
-        const int descriptor =
-            open(pending.temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            pending.stream = fdopen(descriptor, "wb");
-            if (pending.stream == nullptr) {
-                close(descriptor);
-                unlink(pending.temporaryName.c_str());
-                return false;
-            }
-            return true;
-        }
-        if (errno != EEXIST) {
-            return false;
-        }
-    }
-    return false;
-}
-
-[[noreturn]] void AbandonPendingFile(PendingFile &pending, const char *message) {
-    if (pending.stream != nullptr) {
-        std::fclose(pending.stream);
-        pending.stream = nullptr;
-    }
-    unlink(pending.temporaryName.c_str());
+// The Fatal error's text says what failed; the file's name and the system's
+// reason go to standard error, in the form of perror, just before it.
+[[noreturn]] void ReportSaveFailure(PendingFile &pending, const char *message, int error) {
+    pending.Abandon();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", procedure.outputFileName.c_str(), std::strerror(error));
     ReportFatal(message);
 }
 
@@ -77,17 +28,10 @@ bool CreatePendingFile(const std::string &outputFileName, PendingFile &pending) 
 // reported with the section it stopped.
 void WriteSection(PendingFile &pending, const void *data, std::size_t size, std::size_t count,
                   const char *failure) {
-    if (std::fwrite(data, size, count, pending.stream) != count ||
-        std::fflush(pending.stream) != 0) {
-        AbandonPendingFile(pending, failure);
-    }
-}
-
-void CompletePendingFile(PendingFile &pending, const std::string &outputFileName) {
-    const int closed = std::fclose(pending.stream);
-    pending.stream = nullptr;
-    if (closed != 0 || std::rename(pending.temporaryName.c_str(), outputFileName.c_str()) != 0) {
-        AbandonPendingFile(pending, kWriteFailure);
+    errno = 0;
+    if (std::fwrite(data, size, count, pending.Stream()) != count ||
+        std::fflush(pending.Stream()) != 0) {
+        ReportSaveFailure(pending, failure, errno != 0 ? errno : EIO);
     }
 }
 
@@ -132,8 +76,8 @@ void LoadSection(std::FILE *file, const LoadedSection &section) {
 
 void SaveProcedure() {
     PendingFile pending;
-    if (!CreatePendingFile(procedure.outputFileName, pending)) {
-        ReportFatal(kWriteFailure);
+    if (!pending.Begin(procedure.outputFileName)) {
+        ReportSaveFailure(pending, kWriteFailure, errno);
     }
     const ProcedureHeader header{symbolCount, heapTop + 1, pcodeTop + 1};
     PrintSizes(header);
@@ -150,7 +94,9 @@ void SaveProcedure() {
         WriteSection(pending, characterHeap, 1, static_cast<std::size_t>(header.heapSize),
                      "Error saving character heap");
     }
-    CompletePendingFile(pending, procedure.outputFileName);
+    if (!pending.Complete()) {
+        ReportSaveFailure(pending, kWriteFailure, errno);
+    }
 }
 
 int LoadProcedure(const char *baseName, PcodeWord *pcodeBuffer, std::int32_t pcodeCapacity,

@@ -13,8 +13,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <set>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zel::test {
@@ -237,11 +241,24 @@ TEST_F(FailingEnvironmentTest, ASourceThatOpensButCannotBeReadEndsTheProcess) {
 
 // Outputs that cannot be written to their end
 
+// A file that takes no byte however often it is written, as a full disk: a
+// device node of the full device at the name. A link would not do, since the
+// compiler replaces a link at the name of a file it writes. Only the
+// superuser may make device nodes.
+bool MakeFullDeviceNode(const fs::path &at) {
+    constexpr unsigned kMemoryDevices = 1;
+    constexpr unsigned kFullDevice = 7;
+    return mknod(at.c_str(), S_IFCHR | 0666, makedev(kMemoryDevices, kFullDevice)) == 0;
+}
+
 // The reporters ignore write errors, so the compilation runs to its end and
 // its compiled file is complete; the failure shows when the file is closed,
 // in the form of a file that cannot be created, and fails the call. The
 // files named after it are still compiled.
 TEST_F(FailingEnvironmentTest, ALogOrListingOnAFullDiskFailsTheCallAndTheRunGoesOn) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a full device node at one file's name needs the superuser";
+    }
     struct Case {
         const char *full;
         const char *message;
@@ -259,14 +276,15 @@ TEST_F(FailingEnvironmentTest, ALogOrListingOnAFullDiskFailsTheCallAndTheRunGoes
             here.write("RECDEF.qzr", kSmallCatalogue);
             here.write("x.zel", program->source);
             here.write("y.zel", kSmallProgram.source);
-            fs::create_symlink("/dev/full", here / each.full);
+            if (!MakeFullDeviceNode(here / each.full)) {
+                GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+            }
             ChildResult result = RunZel(here, {"x", "y"});
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, program->CleanOut() + each.message + kSmallProgram.CleanOut());
             EXPECT_EQ(result.err, std::string(each.full) + ": " + kNoSpace + "\n");
             EXPECT_TRUE(here.exists(each.kept));
             EXPECT_TRUE(here.read("y.log").ends_with(CompletionLine(0, "MIXER")));
-            EXPECT_TRUE(fs::is_symlink(here / each.full));
         }
     }
 }
@@ -317,8 +335,135 @@ TEST_F(FailingEnvironmentTest, WhatStandsAtTheCompiledFilesNameIsReplacedWholeOr
     EXPECT_EQ(refused.out, kMixerStart + kSmallProgram.warnings +
                                SavedSizeLines(kSmallProgram.sizes) +
                                "Fatal error: Error writing compiled procedure to file\n");
+    EXPECT_EQ(refused.err, "mixer.tbl: Is a directory\n");
     EXPECT_EQ(blocked.read("mixer.tbl/inside"), "kept");
     EXPECT_FALSE(HasTemporary(blocked.path()));
+}
+
+// Files the compiler writes, with a link in their place: a link to a file
+// outside the directory, a link to a name there that does not exist yet, or
+// a second name (a hard link) of such a file. The link is replaced by a new
+// file with what the run writes, and what it pointed to is left as it was.
+TEST_F(FailingEnvironmentTest, ALinkAtTheNameOfAWrittenFileIsReplacedAndItsTargetKept) {
+    ScratchDirectory reference;
+    reference.write("RECDEF.qzr", kSmallCatalogue);
+    reference.write("t.zel", kSmallProgram.source);
+    const ChildResult expected = RunZel(reference, {"t"});
+    ASSERT_EQ(expected.exitCode, 0);
+    enum class Link { ToAFile, ToNothing, Hard };
+    struct Case {
+        const char *name;
+        Link link;
+    };
+    const Case cases[] = {
+        {"t.log", Link::ToAFile},       {"t.lis", Link::ToAFile},
+        {"ZELBLANK.qzw", Link::ToAFile}, {"mixer.tbl", Link::ToAFile},
+        {"t.log", Link::ToNothing},     {"ZELBLANK.qzw", Link::ToNothing},
+        {"t.lis", Link::Hard},          {"ZELBLANK.qzw", Link::Hard},
+    };
+    const std::string kPrecious = "precious\n";
+    for (const Case &each : cases) {
+        SCOPED_TRACE(std::string(each.name) + " linked " +
+                     std::to_string(static_cast<int>(each.link)));
+        ScratchDirectory here;
+        ScratchDirectory outside;
+        here.write("RECDEF.qzr", kSmallCatalogue);
+        here.write("t.zel", kSmallProgram.source);
+        if (each.link != Link::ToNothing) {
+            outside.write("victim", kPrecious);
+        }
+        if (each.link == Link::Hard) {
+            fs::create_hard_link(outside / "victim", here / each.name);
+        } else {
+            fs::create_symlink(outside / "victim", here / each.name);
+        }
+        ChildResult result = RunZel(here, {"t"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, expected.out);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(FilesIn(outside.path()), each.link == Link::ToNothing
+                                               ? std::set<std::string>{}
+                                               : std::set<std::string>{"victim"});
+        if (each.link != Link::ToNothing) {
+            EXPECT_EQ(outside.read("victim"), kPrecious);
+        }
+        EXPECT_EQ(fs::symlink_status(here / each.name).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::hard_link_count(here / each.name), 1u);
+        EXPECT_EQ(here.read(each.name), reference.read(each.name));
+    }
+}
+
+// A limit on the size of any file the process writes, with SIGXFSZ ignored
+// so that a write beyond it fails with EFBIG as a write to a full disk fails
+// with ENOSPC. It needs no right to mount, and binds the superuser too.
+ChildSetup FileSizeLimit(rlim_t bytes) {
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// The workspace is written when the data manager closes it, after the last
+// source; a file that cannot take it, or a directory in its place, fails the
+// call with the file's name and the reason. An -a run that finds no source
+// writes nothing else, so only the workspace meets the limit.
+TEST_F(FailingEnvironmentTest, AWorkspaceThatCannotBeWrittenIsReportedAndFailsTheCall) {
+#ifdef ZEL_COVERAGE_BUILD
+    GTEST_SKIP() << "the process's coverage counters cannot be written under the limit";
+#endif
+    const char kNoSources[] = "There are no ZEL source files in your current directory.\n";
+    const rlim_t kBelowTheWorkspace = 40;
+    ChildResult limited =
+        RunChild(ZEL_HOST_PATH, {"-a"}, directory.path(), FileSizeLimit(kBelowTheWorkspace));
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_EQ(limited.out, kNoSources);
+    EXPECT_EQ(limited.err, "Workspace file ZELBLANK.qzw could not be written.\n"
+                           "ZELBLANK.qzw: File too large\n");
+
+    fs::remove(directory / "ZELBLANK.qzw");
+    fs::create_directory(directory / "ZELBLANK.qzw");
+    ChildResult blocked = RunZel(directory, {"-a"});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.out, kNoSources);
+    EXPECT_EQ(blocked.err, "Workspace file ZELBLANK.qzw could not be created.\n"
+                           "ZELBLANK.qzw: Is a directory\n");
+    fs::remove(directory / "ZELBLANK.qzw");
+
+    if (geteuid() != 0 || !MakeFullDeviceNode(directory / "ZELBLANK.qzw")) {
+        GTEST_SKIP() << "a full device node in the workspace's place needs the superuser";
+    }
+    directory.write("t.zel", kSmallProgram.source);
+    ChildResult full = RunZel(directory, {"t"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.out, kSmallProgram.CleanOut());
+    EXPECT_EQ(full.err, std::string("Workspace file ZELBLANK.qzw could not be written.\n"
+                                    "ZELBLANK.qzw: ") +
+                            kNoSpace + "\n");
+}
+
+// A save that the limit stops ends the process with a Fatal error; the log
+// and the listing, cut short by the same limit, cannot say so themselves, so
+// standard error does, after the compiled file's name and reason.
+TEST_F(FailingEnvironmentTest, AFatalErrorSaysWhichFileFailedAndWhichTracesAreIncomplete) {
+#ifdef ZEL_COVERAGE_BUILD
+    GTEST_SKIP() << "the process's coverage counters cannot be written under the limit";
+#endif
+    // Far below the log, the listing and the symbol table of the program.
+    const rlim_t kLimit = 8192;
+    directory.write("t.zel", kLargeProgram.source);
+    ChildResult result = RunChild(ZEL_HOST_PATH, {"t"}, directory.path(), FileSizeLimit(kLimit));
+    const std::string fatal = "Fatal error: Error saving symbol table\n";
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, kMixerStart + kLargeProgram.warnings +
+                              SavedSizeLines(kLargeProgram.sizes) + fatal);
+    EXPECT_EQ(result.err, "mixer.tbl: File too large\n"
+                          "Log file t.log is incomplete.\nt.log: File too large\n"
+                          "Listing file t.lis is incomplete.\nt.lis: File too large\n");
+    EXPECT_EQ(directory.read("t.log").size(), kLimit);
+    EXPECT_FALSE(directory.read("t.log").ends_with(fatal));
+    EXPECT_FALSE(HasTemporary(directory.path()));
+    EXPECT_FALSE(directory.exists("mixer.tbl"));
 }
 
 // The temporary name is longer than the final one; a name that fits a
@@ -348,6 +493,7 @@ TEST_F(FailingEnvironmentTest, ABlockWithTheLongestNameAFileCanHaveIsSaved) {
             EXPECT_EQ(here.read(fileName).size(), ProcedureFileBytes({4, 6, 0}));
         } else {
             EXPECT_EQ(result.out, saved + "Fatal error: Error writing compiled procedure to file\n");
+            EXPECT_EQ(result.err, fileName + ": File name too long\n");
         }
         EXPECT_FALSE(HasTemporary(here.path()));
     }
@@ -462,6 +608,9 @@ TEST_F(SmallDiskTest, AReadOnlyDirectoryTakesNoCompiledFileNorLogNorListing) {
     EXPECT_EQ(saving.exitCode, 1);
     EXPECT_EQ(saving.out, kMixerStart + kSmallProgram.warnings +
                               "Fatal error: Error writing compiled procedure to file\n");
+    EXPECT_EQ(saving.err, "Workspace file ZELBLANK.qzw could not be created.\n"
+                          "ZELBLANK.qzw: Read-only file system\n"
+                          "mixer.tbl: Read-only file system\n");
     ExpectEarlierFileKept({"x.zel"});
 
     // The log is created beside its source, in the read-only directory.

@@ -274,7 +274,8 @@ TEST_F(ProcedureFileTest, ADirectoryThatRefusesNewFilesIsAFatalErrorAndTheEarlie
     directory.write("mixer.tbl", "earlier");
     StageProcedure();
     std::filesystem::permissions(directory.path(), std::filesystem::perms(0555));
-    ExpectFatal(SaveProcedure, "Fatal error: Error writing compiled procedure to file\n");
+    ExpectFatal(SaveProcedure, "mixer.tbl: Permission denied\n"
+                               "Fatal error: Error writing compiled procedure to file\n");
     std::filesystem::permissions(directory.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
     EXPECT_EQ(directory.read("mixer.tbl"), "earlier");
@@ -312,7 +313,7 @@ TEST_F(ProcedureFileTest, AWriteThatFailsIsFatalAndLeavesTheEarlierFileAndNoTemp
                 setrlimit(RLIMIT_FSIZE, &limit);
                 SaveProcedure();
             },
-            sizes + "Fatal error: " + each.message + "\n");
+            sizes + "mixer.tbl: File too large\nFatal error: " + each.message + "\n");
         EXPECT_EQ(directory.read("mixer.tbl"), "earlier");
         EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"mixer.tbl"});
     }

@@ -20,15 +20,25 @@ void CloseBoth(int pipe[2]) {
 [[noreturn]] void ExecInChild(const std::filesystem::path &program,
                               const std::vector<std::string> &arguments,
                               const std::filesystem::path &directory, int outPipe[2],
-                              int errPipe[2], unsigned timeLimitSeconds) {
-    dup2(outPipe[1], STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    CloseBoth(outPipe);
-    CloseBoth(errPipe);
-    int nothing = open("/dev/null", O_RDONLY);
+                              int errPipe[2], const ChildSetup &setup,
+                              unsigned timeLimitSeconds) {
+    if (outPipe != nullptr) {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        CloseBoth(outPipe);
+        CloseBoth(errPipe);
+    }
+    int nothing = open("/dev/null", outPipe != nullptr ? O_RDONLY : O_RDWR);
     if (nothing >= 0) {
         dup2(nothing, STDIN_FILENO);
+        if (outPipe == nullptr) {
+            dup2(nothing, STDOUT_FILENO);
+            dup2(nothing, STDERR_FILENO);
+        }
         close(nothing);
+    }
+    if (setup) {
+        setup();
     }
     if (chdir(directory.c_str()) != 0) {
         _exit(126);
@@ -81,7 +91,8 @@ void DrainPipes(int outFd, int errFd, ChildResult &result) {
 
 ChildResult RunChild(const std::filesystem::path &program,
                      const std::vector<std::string> &arguments,
-                     const std::filesystem::path &directory, unsigned timeLimitSeconds) {
+                     const std::filesystem::path &directory, const ChildSetup &setup,
+                     unsigned timeLimitSeconds) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0) {
@@ -99,21 +110,41 @@ ChildResult RunChild(const std::filesystem::path &program,
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        ExecInChild(program, arguments, directory, outPipe, errPipe, timeLimitSeconds);
+        ExecInChild(program, arguments, directory, outPipe, errPipe, setup, timeLimitSeconds);
     }
     close(outPipe[1]);
     close(errPipe[1]);
     ChildResult result;
     DrainPipes(outPipe[0], errPipe[0], result);
+    result.exitCode = WaitForChild(child);
+    return result;
+}
+
+pid_t StartQuietChild(const std::filesystem::path &program,
+                      const std::vector<std::string> &arguments,
+                      const std::filesystem::path &directory) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        ExecInChild(program, arguments, directory, nullptr, nullptr, {}, kChildTimeLimitSeconds);
+    }
+    return child;
+}
+
+int WaitForChild(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        result.exitCode = 128 + WTERMSIG(status);
+        return WEXITSTATUS(status);
     }
-    return result;
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return -1;
 }
 
 } // namespace zel::test

@@ -33,7 +33,7 @@ const char kEmptySourceReport[] = "\nparse error at line 1\nZEL compilation fail
 
 ChildResult RunZel(const ScratchDirectory &directory, const std::vector<std::string> &arguments,
                    unsigned timeLimitSeconds) {
-    return RunChild(ZEL_HOST_PATH, arguments, directory.path(), timeLimitSeconds);
+    return RunChild(ZEL_HOST_PATH, arguments, directory.path(), {}, timeLimitSeconds);
 }
 
 Compilation CompileSource(const std::string &source, const std::vector<std::string> &options) {

@@ -175,12 +175,18 @@ TEST_F(WorkspaceTest, ObjectsThatCannotBeMade) {
 
 TEST_F(WorkspaceTest, CreationFailsWhereNoFileCanBeMade) {
     std::filesystem::create_directory(scratch_ / "ZELBLANK.qzw");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CreateWorkspace(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Workspace file ZELBLANK.qzw could not be created.\nZELBLANK.qzw: Is a directory\n");
     EXPECT_EQ(STcrefil(nullptr, ".qzw", 0, 4032, 1), nullptr);
     if (geteuid() != 0) { // the superuser writes into read-only directories
         std::filesystem::permissions(scratch_.path(), std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::owner_exec);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(CreateWorkspace("OTHER"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Workspace file OTHER.qzw could not be created.\nOTHER.qzw: Permission denied\n");
     }
 }
 

@@ -120,11 +120,16 @@ TRX_API __attribute__((noreturn)) void MDexit(int code);
 TRX_API TrxFile STopnfil(const char *name, const char *extension, int32_t mode,
                          int32_t access, int32_t share, char *info1, char *info2,
                          char *info3, char *info4, char *info5, int32_t flags);
-/* Creates the file name + extension in the current directory anew. */
+/* Creates the file name + extension in the current directory anew; a link
+ * at the name is replaced by the new file, never written through. A file that
+ * cannot be created is reported on standard error as "Workspace file NAME
+ * could not be created." and "NAME: REASON". */
 TRX_API TrxFile STcrefil(const char *name, const char *extension, int32_t mode,
                          int32_t blockBytes, int32_t replace);
 /* Closes a file that STcrefil created and writes it out: 0 when it closed a
- * file, 1 when there was none to close (a null handle). */
+ * file, 1 when there was none to close (a null handle) or when the file could
+ * not be written out, which is reported on standard error as "Workspace file
+ * NAME could not be written." and "NAME: REASON". */
 TRX_API int32_t STclsfil(TrxFile file, int32_t mode, int32_t flags);
 
 /* ---- Items, directories and class lists ------------------------------- */

@@ -5,14 +5,17 @@
 #include "open_files.h"
 #include "text.h"
 
+#include <fresh_file.h>
 #include <trx.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace trx {
 namespace {
@@ -99,7 +102,7 @@ TrxFile OpenDefinitions(const std::string &fileName, char *const (&info)[kInfoTe
 
 // A short text of what the workspace holds; the same contents give the same
 // bytes.
-void WriteWorkspace(OpenFile &file) {
+std::string WorkspaceText(const OpenFile &file) {
     std::string text = "workspace " + file.Name() + '\n';
     for (const FileObject &object : file.Objects()) {
         if (object.kind == ObjectKind::Item) {
@@ -112,7 +115,55 @@ void WriteWorkspace(OpenFile &file) {
         }
         text += '\n';
     }
-    std::fwrite(text.data(), 1, text.size(), file.Output());
+    return text;
+}
+
+int ErrorOrIo() { return errno != 0 ? errno : EIO; }
+
+// Writes the workspace's text to its file and closes it: 0, or the system's
+// reason why the file did not receive all of it. A full disk often shows
+// only at the close, when the buffered text is written.
+int WriteWorkspace(OpenFile &file) {
+    FileStream output = file.TakeOutput();
+    if (!output) {
+        return 0;
+    }
+    std::string text;
+    try {
+        text = WorkspaceText(file);
+    } catch (const std::bad_alloc &) {
+        return ENOMEM;
+    }
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), output.get()) == text.size();
+    int error = written ? 0 : ErrorOrIo();
+    errno = 0;
+    if (std::fclose(output.release()) != 0 && error == 0) {
+        error = ErrorOrIo();
+    }
+    return error;
+}
+
+// The failure of the workspace's file: what could not be done, then the
+// system's reason in the form of perror, on standard error.
+void ReportWorkspaceFailure(const std::string &fileName, const char *what, int error) {
+    std::fprintf(stderr, "Workspace file %s could not be %s.\n%s: %s\n", fileName.c_str(), what,
+                 fileName.c_str(), std::strerror(error));
+}
+
+// A link at the name is replaced by the new file, never written through.
+FileStream CreateWorkspaceFile(const std::string &fileName) {
+    const int descriptor = fresh_file::CreateFreshFile(fileName.c_str());
+    if (descriptor < 0) {
+        ReportWorkspaceFailure(fileName, "created", errno);
+        return nullptr;
+    }
+    FileStream output(fdopen(descriptor, "wb"));
+    if (!output) {
+        ReportWorkspaceFailure(fileName, "created", errno);
+        close(descriptor);
+    }
+    return output;
 }
 
 } // namespace
@@ -149,7 +200,7 @@ TrxFile STcrefil(const char *name, const char *extension, int32_t /*mode*/, int3
         if (!trx::SlotAvailableFor(fileName)) {
             return nullptr;
         }
-        trx::FileStream output(std::fopen(fileName.c_str(), "wb"));
+        trx::FileStream output = trx::CreateWorkspaceFile(fileName);
         if (!output) {
             return nullptr;
         }
@@ -163,19 +214,18 @@ TrxFile STcrefil(const char *name, const char *extension, int32_t /*mode*/, int3
 int32_t STclsfil(TrxFile file, int32_t /*mode*/, int32_t /*flags*/) {
     constexpr int32_t kClosed = 0;
     constexpr int32_t kNothingToClose = 1;
+    constexpr int32_t kNotWrittenOut = 1;
     trx::OpenFile *open = trx::FindOpenFile(file);
     if (open == nullptr) {
         return kNothingToClose;
     }
-    if (open->Role() == trx::FileRole::Workspace) {
-        try {
-            trx::WriteWorkspace(*open);
-        } catch (const std::bad_alloc &) {
-            // The file is closed all the same; its text is only a record.
-        }
+    // The file is closed all the same when its text could not be written.
+    const int error = trx::WriteWorkspace(*open);
+    if (error != 0) {
+        trx::ReportWorkspaceFailure(open->Name(), "written", error);
     }
     trx::ReleaseSlot(file);
-    return kClosed;
+    return error != 0 ? kNotWrittenOut : kClosed;
 }
 
 } // extern "C"

@@ -44,7 +44,9 @@ public:
 
     const std::string &Name() const { return name_; }
     FileRole Role() const { return role_; }
-    std::FILE *Output() const { return output_.get(); }
+    // The workspace's file on disk, handed over to be written and closed;
+    // null for a file that writes nothing.
+    FileStream TakeOutput() { return std::move(output_); }
     const std::vector<FileObject> &Objects() const { return objects_; }
 
     // Whether a new object may take this name: it must fit a class-list
