@@ -11,7 +11,8 @@ namespace fresh_file {
 // target and the other names keep their contents. A file of that name alone
 // is emptied and reused, keeping its permissions; a new one gets 0666 less
 // the umask. Anything else (a directory, a device) is opened as it stands
-// and fails or not as the system decides.
+// and fails or not as the system decides; a FIFO without a reader fails at
+// once (ENXIO) instead of waiting for one.
 int CreateFreshFile(const char *name);
 
 } // namespace fresh_file

@@ -60,5 +60,39 @@ TEST(SpecialFilesTest, AFifoAsTheKeyFileStopsTheCallAtOnce) {
     EXPECT_EQ(result.err, "ZEL_SCRAMBLE_KEYS: cannot read " + path + ": Not a regular file\n");
 }
 
+// The files the compiler writes: a FIFO with no reader at the name of the
+// log, the listing or the workspace fails its open at once.
+TEST(SpecialFilesTest, AFifoWithoutAReaderWhereAFileIsWrittenFailsAtOnce) {
+    struct Case {
+        const char *fifo;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"t.log", "Log file t.log could not be opened.\n", "t.log: No such device or address\n"},
+        {"t.lis", "Listing file t.lis could not be opened.\n",
+         "t.lis: No such device or address\n"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.fifo);
+        ScratchDirectory directory;
+        directory.write("RECDEF.qzr", kSmallCatalogue);
+        directory.write("t.zel", "TRANSLATE MIXER\n");
+        MakeFifo(directory, each.fifo);
+        ChildResult result = RunZel(directory, {"t"}, kRefusalTimeLimitSeconds);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, each.out);
+        EXPECT_EQ(result.err, each.err);
+    }
+    ScratchDirectory directory;
+    directory.write("RECDEF.qzr", kSmallCatalogue);
+    directory.write("t.zel", "TRANSLATE MIXER\n");
+    MakeFifo(directory, "ZELBLANK.qzw");
+    ChildResult result = RunZel(directory, {"t"}, kRefusalTimeLimitSeconds);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("ZELBLANK.qzw: No such device or address\n"), std::string::npos)
+        << result.err;
+}
+
 } // namespace
 } // namespace zel::test
