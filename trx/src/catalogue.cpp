@@ -10,10 +10,11 @@ namespace {
 constexpr const char *kDefinitionKeywords[] = {"BLOCK", "STREAM", "RECORD"};
 static_assert(std::size(kDefinitionKeywords) == kDefinitionKinds, "one keyword for each kind");
 constexpr int kVariableIndexBits = 32;
-// Up to this many variables, a definition's are searched in turn, which
-// costs less than a hash table of their names; beyond it they are indexed.
-constexpr std::size_t kScannedVariables = 8;
 constexpr std::uint64_t kVariableIndexMask = (std::uint64_t{1} << kVariableIndexBits) - 1;
+// Up to this many variables, a definition's are searched in turn, which
+// costs less than a hash table of their names (most definitions have a few);
+// beyond it they are indexed.
+constexpr std::size_t kScannedVariables = 8;
 
 struct CatalogueStore {
     std::vector<std::unique_ptr<const Catalogue>> loaded;
