@@ -43,6 +43,11 @@ BLOCK_PREDEFINED_SYMBOLS = 3
 MOST_DECLARED_SYMBOLS = SYMBOL_TABLE_CAPACITY - BLOCK_PREDEFINED_SYMBOLS
 DECLARED_SYMBOL_ROWS = (10, 100, 500, 1000, MOST_DECLARED_SYMBOLS)
 
+# (c) the record definitions: one block type of this many variables, and this
+# many block types, read by a run that compiles a procedure of the start-up's
+# size. Ten times the entries should cost ten times the time.
+CATALOGUE_ROWS = (10000, 100000)
+
 WORKING_VARIABLES = ("A", "B", "C", "X", "Y", "I", "J")
 NAMES_PER_DECLARATION_LINE = 10  # keeps a declaration line near 70 characters
 
@@ -81,10 +86,22 @@ def extra_symbol_names(count):
 
 # ---------------------------------------------------------------- generation
 
-def recdef_text(procedures):
+def catalogue_variable_name(index):
+    return "W{:06d}".format(index + 1)
+
+
+def recdef_text(procedures, block_variables=0, extra_blocks=0):
+    """The first block type holds `block_variables` variables; `extra_blocks`
+    block types of one variable each follow the procedures' own."""
     lines = ["# Block types of the generated benchmark procedures"]
     for index in range(procedures):
-        lines += ["BLOCK " + procedure_name(index), "END"]
+        lines.append("BLOCK " + procedure_name(index))
+        if index == 0:
+            lines += ["  VAR {} REAL".format(catalogue_variable_name(n))
+                      for n in range(block_variables)]
+        lines.append("END")
+    for index in range(extra_blocks):
+        lines += ["BLOCK B{:06d}".format(index + 1), "  VAR T REAL", "END"]
     # A block procedure fetches these three stream types when it starts.
     for stream in ("MATERIAL", "HEAT", "WORK"):
         lines += ["STREAM " + stream, "END"]
@@ -139,6 +156,8 @@ class Workload:
     statements: int
     extra_symbols: int
     with_lua: bool
+    block_variables: int = 0
+    extra_blocks: int = 0
 
     @property
     def total_statements(self):
@@ -163,7 +182,8 @@ def write_workload(work):
     if work.folder.exists():
         shutil.rmtree(work.folder)
     work.folder.mkdir(parents=True)
-    (work.folder / "RECDEF.qzr").write_text(recdef_text(work.procedures))
+    (work.folder / "RECDEF.qzr").write_text(
+        recdef_text(work.procedures, work.block_variables, work.extra_blocks))
     work.zel_source_path().write_text(
         zel_source(work.procedures, work.statements, work.extra_symbols))
     if work.with_lua:
@@ -426,6 +446,32 @@ def print_symbol_rows(rows):
                         ["{:>12}".format(zel_result.median_rss_kb)])
 
 
+def print_catalogue_rows(start_up, rows):
+    """Each pair of sizes: both times and the ratio of the larger's net time."""
+    _, start_up_zel, _ = start_up
+    print()
+    print("(c) record definitions: a run that reads RECDEF.qzr and compiles 1 "
+          "procedure of {} statements".format(START_UP_STATEMENTS))
+    print("    net = zel cpu time less that of the same run with the procedure's "
+          "block type alone ({:.2f} ms)".format(1e3 * start_up_zel.median_cpu_seconds))
+    print("{:<28} {:>8} {:>10} {:>7} {:>9} {:>9} {:>12}".format(
+        "catalogue", "entries", "zel s", "spread%", "zel cpu s", "net s",
+        "peak RSS KB"))
+    for what, sized in rows:
+        nets = []
+        for entries, (work, zel_result, _) in sized:
+            net = zel_result.median_cpu_seconds - start_up_zel.median_cpu_seconds
+            nets.append(net)
+            print("{:<28} {:>8} {:>10.4f} {:>7.1f} {:>9.4f} {:>9.4f} {:>12}".format(
+                what, entries, zel_result.median_seconds, zel_result.spread_percent,
+                zel_result.median_cpu_seconds, net, zel_result.median_rss_kb))
+        (small, _), (large, _) = sized[0], sized[-1]
+        print("{:<28} {}x the entries: {:.2f}x the net time, {:.2f}x the wall "
+              "time".format(what, large // small, nets[-1] / nets[0],
+                            sized[-1][1][1].median_seconds
+                            / sized[0][1][1].median_seconds))
+
+
 # ------------------------------------------------------------------ profile
 
 # Instruction counts do not move with the machine's load, unlike the times.
@@ -521,6 +567,20 @@ def row_json(work, zel_result, luac_result):
     return row
 
 
+def catalogue_json(catalogue_rows):
+    if catalogue_rows is None:
+        return None
+    start_up, rows = catalogue_rows
+    return {
+        "start_up": row_json(*start_up),
+        "rows": [{"catalogue": what, "entries": entries, "block_variables":
+                  work.block_variables, "extra_blocks": work.extra_blocks,
+                  "zel": measurement_json(zel_result)}
+                 for what, sized in rows
+                 for entries, (work, zel_result, _) in sized],
+    }
+
+
 # ---------------------------------------------------------------------- main
 
 def parse_arguments():
@@ -549,6 +609,26 @@ def run_workload(arguments, launcher, zel, luac, work):
     return work, zel_result, luac_result
 
 
+def run_catalogue_rows(arguments, launcher, zel, luac, work_root):
+    """The start-up's run beside runs whose catalogue is large in one way."""
+    def catalogue_workload(label, block_variables=0, extra_blocks=0):
+        return run_workload(arguments, launcher, zel, luac, Workload(
+            label, work_root / label, 1, START_UP_STATEMENTS, 0, False,
+            block_variables, extra_blocks))
+
+    start_up = catalogue_workload("catalogue-start-up")
+    rows = [
+        ("variables of one block type",
+         [(count, catalogue_workload("catalogue-variables-{}".format(count),
+                                     block_variables=count))
+          for count in CATALOGUE_ROWS]),
+        ("block types", [(count, catalogue_workload(
+            "catalogue-blocks-{}".format(count), extra_blocks=count))
+                         for count in CATALOGUE_ROWS]),
+    ]
+    return start_up, rows
+
+
 def main():
     arguments = parse_arguments()
     zel = str(Path(arguments.zel).resolve())
@@ -567,6 +647,7 @@ def main():
     print_main(*main_row)
 
     procedure_rows, symbol_rows, start_up_row = [], [], None
+    catalogue_rows = None
     if not arguments.smoke:
         start_up_row = run_workload(arguments, launcher, zel, luac, Workload(
             "start-up", work_root / "start-up", 1, START_UP_STATEMENTS, 0, True))
@@ -588,6 +669,8 @@ def main():
                 SYMBOL_ROW_PROCEDURES, START_UP_STATEMENTS, extra, False))
             symbol_rows.append((row, declarations))
         print_symbol_rows(symbol_rows)
+        catalogue_rows = run_catalogue_rows(arguments, launcher, zel, luac, work_root)
+        print_catalogue_rows(*catalogue_rows)
 
     profile_results = []
     if arguments.profile:
@@ -605,6 +688,7 @@ def main():
             "procedure_rows": [row_json(*row) for row in procedure_rows],
             "start_up": row_json(*start_up_row) if start_up_row else None,
             "symbol_rows": [row_json(*row) for row, _ in symbol_rows],
+            "catalogue_rows": catalogue_json(catalogue_rows),
             "declaration_rows": [row_json(*row) for _, row in symbol_rows],
             "profile": [{"label": work.label, "procedures": work.procedures,
                          "symbol_table_size": work.table_size,

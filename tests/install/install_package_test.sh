@@ -53,7 +53,7 @@ for file in "$BINDIR/zel" "$BINDIR/zeldump" "$BINDIR/zel-lsp" "$LIBDIR/libzelcom
 done
 # The test-only tools stay in the build tree, and the data manager's header
 # with them: a host talks to the compiler only.
-for file in "$BINDIR/zelgen" "$BINDIR/zelfuzz" "$INCLUDEDIR/trx.h"; do
+for file in "$BINDIR/zelgen" "$BINDIR/zelfuzz" "$BINDIR/zelfuzz-catalogue" "$INCLUDEDIR/trx.h"; do
   [ ! -e "$prefix/$file" ] || fail "$file is installed"
 done
 

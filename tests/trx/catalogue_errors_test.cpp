@@ -1,9 +1,20 @@
 // Record-definition files that cannot be used: every bad line is reported,
 // and the open fails with no catalogue left behind.
+#include "file_contents.h"
 #include "trx_test_fixture.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace trx_test {
 namespace {
@@ -63,6 +74,18 @@ const BadFile kBadFiles[] = {
      "RECDEF.qzr:3: variable t named twice in STREAM S (first at line 2)\n"},
     {"no end", "BLOCK A\nEND\nRECORD TOP X\n  VAR T REAL\n",
      "RECDEF.qzr:3: RECORD TOP X has no END\n"},
+    // Read as one line, the first comment would hide the whole file.
+    {"carriage returns alone end the lines", "# types\rBLOCK A\rEND\r",
+     "RECDEF.qzr:1: carriage return without a line feed: lines must end with LF or CR LF\n"},
+    {"one line ended by a carriage return alone", "BLOCK A\r\n  VAR T REAL\r  VAR U REAL\r\nEND\r\n",
+     "RECDEF.qzr:2: carriage return without a line feed: lines must end with LF or CR LF\n"},
+    {"byte-order mark", "\xEF\xBB\xBF# types\nBLOCK A\nEND\n",
+     "RECDEF.qzr:1: UTF-8 byte-order mark at the start of the file; save it without one\n"},
+    {"byte-order mark, and the rest of the line is still read", "\xEF\xBB\xBF" "FOO\n",
+     "RECDEF.qzr:1: UTF-8 byte-order mark at the start of the file; save it without one\n"
+     "RECDEF.qzr:1: unknown keyword FOO\n"},
+    {"byte-order mark on a later line is a word", "BLOCK A\n\xEF\xBB\xBFVAR T REAL\nEND\n",
+     "RECDEF.qzr:2: unknown keyword \xEF\xBB\xBFVAR\n"},
 };
 
 class BadDefinitionsTest : public DataManagerTest {
@@ -150,21 +173,70 @@ TEST_F(BadDefinitionsTest, LimitsOfNumbersAreAccepted) {
     EXPECT_EQ(static_cast<int8_t>(inlets[FL_PORT_SUBSCRIPTS_OFFSET]), 127);
 }
 
-TEST_F(BadDefinitionsTest, MissingOrUnreadableFile) {
-    for (bool directory : {false, true}) {
-        std::filesystem::remove(scratch_ / "RECDEF.qzr");
-        if (directory) {
-            std::filesystem::create_directory(scratch_ / "RECDEF.qzr");
-        }
+struct UnusableFile {
+    const char *what;
+    std::function<void(const std::filesystem::path &)> make;
+    const char *report;
+};
+
+TEST_F(BadDefinitionsTest, OnlyARegularFileIsRead) {
+    const UnusableFile kUnusableFiles[] = {
+        {"missing", [](const std::filesystem::path &) {}, "RECDEF.qzr: No such file or directory\n"},
+        {"directory", [](const std::filesystem::path &at) { std::filesystem::create_directory(at); },
+         "RECDEF.qzr: Is a directory\n"},
+        // It would read as an empty file, and so an empty catalogue.
+        {"link to a device",
+         [](const std::filesystem::path &at) { std::filesystem::create_symlink("/dev/null", at); },
+         "RECDEF.qzr: not a regular file (a character device)\n"},
+    };
+    const std::filesystem::path file = scratch_ / "RECDEF.qzr";
+    for (const UnusableFile &unusable : kUnusableFiles) {
+        std::filesystem::remove(file);
+        unusable.make(file);
         testing::internal::CaptureStderr();
         EXPECT_EQ(
             STopnfil("RECDEF", ".qzr", 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0),
-            nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  directory ? "RECDEF.qzr: Is a directory\n"
-                            : "RECDEF.qzr: No such file or directory\n");
+            nullptr)
+            << unusable.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), unusable.report) << unusable.what;
         ExpectNoCatalogue();
     }
+}
+
+// Opening a FIFO for reading waits for a writer. The open runs in a child
+// that is killed when it outlives the limit, so that a regression fails this
+// test instead of hanging the suite.
+TEST_F(BadDefinitionsTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    constexpr auto kRefusalLimit = std::chrono::seconds(1);
+    constexpr auto kPollInterval = std::chrono::milliseconds(5);
+    std::filesystem::remove(scratch_ / "RECDEF.qzr");
+    ASSERT_EQ(mkfifo((scratch_ / "RECDEF.qzr").c_str(), 0600), 0);
+    std::fflush(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int report = open("refusal.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(report, STDERR_FILENO);
+        TrxFile opened =
+            STopnfil("RECDEF", ".qzr", 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+        _exit(opened == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - started < kRefusalLimit) {
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the open of a FIFO was still waiting after " << kRefusalLimit.count() << " s";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open of a FIFO did not fail";
+    EXPECT_EQ(zel::test::ReadFile(scratch_ / "refusal.txt"),
+              "RECDEF.qzr: not a regular file (a FIFO)\n");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "catalogue_reader.h"
 
-#include <cstring>
 #include <sstream>
 
 namespace zel::lsp {
@@ -14,8 +13,8 @@ namespace zel::lsp {
 CatalogueLoad LoadRecordCatalogue(const std::filesystem::path &file) {
     CatalogueLoad load;
     trx::FileText read = trx::ReadFileText(file.string());
-    if (read.error != 0) {
-        load.problems.push_back(file.string() + ": " + std::strerror(read.error));
+    if (!read.failure.empty()) {
+        load.problems.push_back(file.string() + ": " + read.failure);
         return load;
     }
     std::istringstream lines(std::move(read.text));

@@ -2,12 +2,19 @@
 
 #include "text.h"
 
+#include <iterator>
+
 namespace trx {
 namespace {
 
 constexpr const char *kDefinitionKeywords[] = {"BLOCK", "STREAM", "RECORD"};
+static_assert(std::size(kDefinitionKeywords) == kDefinitionKinds, "one keyword for each kind");
 constexpr int kVariableIndexBits = 32;
 constexpr std::uint64_t kVariableIndexMask = (std::uint64_t{1} << kVariableIndexBits) - 1;
+// Up to this many variables, a definition's are searched in turn, which
+// costs less than a hash table of their names (most definitions have a few);
+// beyond it they are indexed.
+constexpr std::size_t kScannedVariables = 8;
 
 struct CatalogueStore {
     std::vector<std::unique_ptr<const Catalogue>> loaded;
@@ -31,8 +38,41 @@ TrxHandle VariableHandle(std::size_t definitionNumber, std::size_t variableIndex
     return static_cast<TrxHandle>(handle);
 }
 
+bool Definition::AddVariable(Variable variable) {
+    if (VariableIndex(variable.name)) {
+        return false;
+    }
+    if (variableIndexes_.empty() && variables.size() == kScannedVariables) {
+        for (std::size_t index = 0; index < variables.size(); ++index) {
+            variableIndexes_.emplace(variables[index].name, index);
+        }
+    }
+    if (!variableIndexes_.empty()) {
+        variableIndexes_.emplace(variable.name, variables.size());
+    }
+    variables.push_back(std::move(variable));
+    return true;
+}
+
+std::optional<std::size_t> Definition::VariableIndex(const std::string &name) const {
+    if (variableIndexes_.empty()) {
+        for (std::size_t index = 0; index < variables.size(); ++index) {
+            if (variables[index].name == name) {
+                return index;
+            }
+        }
+        return std::nullopt;
+    }
+    auto found = variableIndexes_.find(name);
+    if (found == variableIndexes_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void Catalogue::Add(Definition definition) {
-    numbers_.emplace(Key{definition.kind, JoinWords(definition.words)}, definitions_.size() + 1);
+    numbers_[static_cast<std::size_t>(definition.kind)].emplace(JoinWords(definition.words),
+                                                                definitions_.size() + 1);
     definitions_.push_back(std::move(definition));
 }
 
@@ -42,8 +82,9 @@ const Definition *Catalogue::Find(DefinitionKind kind,
 }
 
 TrxHandle Catalogue::FindHandle(DefinitionKind kind, const std::vector<std::string> &words) const {
-    auto found = numbers_.find(Key{kind, JoinWords(words)});
-    return found == numbers_.end() ? 0 : static_cast<TrxHandle>(found->second);
+    const auto &numbers = numbers_[static_cast<std::size_t>(kind)];
+    auto found = numbers.find(JoinWords(words));
+    return found == numbers.end() ? 0 : static_cast<TrxHandle>(found->second);
 }
 
 const Definition *Catalogue::Record(TrxHandle record) const {
@@ -71,12 +112,8 @@ TrxHandle Catalogue::FindVariable(TrxHandle record, const std::string &name) con
     if (definition == nullptr) {
         return 0;
     }
-    for (std::size_t index = 0; index < definition->variables.size(); ++index) {
-        if (definition->variables[index].name == name) {
-            return VariableHandle(static_cast<std::size_t>(record), index);
-        }
-    }
-    return 0;
+    std::optional<std::size_t> index = definition->VariableIndex(name);
+    return index ? VariableHandle(static_cast<std::size_t>(record), *index) : 0;
 }
 
 std::size_t Catalogue::CountOf(DefinitionKind kind) const {

@@ -8,15 +8,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace trx {
 
 enum class DefinitionKind { Block, Stream, Record };
+constexpr std::size_t kDefinitionKinds = 3;
 
 // The keyword that begins a definition of the kind.
 const char *DefinitionKeyword(DefinitionKind kind);
@@ -41,10 +42,22 @@ struct Definition {
     DefinitionKind kind = DefinitionKind::Block;
     std::vector<std::string> words; // the name, or the words of the path; upper case
     std::size_t line = 0;
-    std::vector<Variable> variables;
+    std::vector<Variable> variables; // in file order; added by AddVariable only
     std::array<std::vector<PortEntry>, kPortDirections> ports;
     // Inlet and outlet counts side by side, as the port table points at them.
     std::array<std::int32_t, kPortDirections> portCounts = {0, 0};
+
+    // Appends the variable unless one of its name is there already; false
+    // then, and the definition is unchanged.
+    bool AddVariable(Variable variable);
+    // The index in `variables` of the one of that upper-case name.
+    std::optional<std::size_t> VariableIndex(const std::string &name) const;
+
+private:
+    // Every variable's index by its name once there are more than a few, so
+    // that adding or finding one costs the same in a definition of 100,000
+    // variables as in one of ten; empty while they are few.
+    std::unordered_map<std::string, std::size_t> variableIndexes_;
 };
 
 // Record handles are definition numbers; a variable handle keeps the number
@@ -72,10 +85,9 @@ public:
     std::string SummaryTable() const;
 
 private:
-    using Key = std::pair<DefinitionKind, std::string>;
-
     std::vector<Definition> definitions_;
-    std::map<Key, std::size_t> numbers_;
+    // For each kind, a definition's number by its words joined with blanks.
+    std::array<std::unordered_map<std::string, std::size_t>, kDefinitionKinds> numbers_;
 };
 
 // The catalogue that every lookup uses: the one that the last successful

@@ -12,6 +12,10 @@ struct ProblemText {
 
 // In the order of Problem, which DescribeProblem checks at compile time.
 constexpr std::array kProblemTexts = {
+    ProblemText{Problem::ByteOrderMark,
+                "UTF-8 byte-order mark at the start of the file; save it without one"},
+    ProblemText{Problem::CarriageReturnLineEnd,
+                "carriage return without a line feed: lines must end with LF or CR LF"},
     ProblemText{Problem::NulByte, "NUL byte in the line"},
     ProblemText{Problem::UnknownKeyword, "unknown keyword {}"},
     ProblemText{Problem::OutsideBlock, "{} outside a BLOCK"},

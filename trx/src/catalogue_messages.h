@@ -9,6 +9,8 @@
 namespace trx {
 
 enum class Problem {
+    ByteOrderMark,
+    CarriageReturnLineEnd,
     NulByte,
     UnknownKeyword,
     OutsideBlock,

@@ -3,9 +3,12 @@
 #include "catalogue_messages.h"
 #include "text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -20,11 +23,51 @@ using Words = std::vector<std::string_view>;
 // Read in pieces so that a file of any size needs no buffer of its size.
 constexpr std::size_t kReadChunkBytes = 65536;
 
-struct StdioCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() {
+        if (IsOpen()) {
+            close(descriptor_);
+        }
+    }
+    bool IsOpen() const { return descriptor_ >= 0; }
+    int Get() const { return descriptor_; }
+
+private:
+    int descriptor_;
 };
 
+// Only regular files are read; a directory keeps the system's own words.
+std::string NotRegularFailure(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return std::strerror(EISDIR);
+    }
+    const char *kind = S_ISFIFO(mode)   ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "of an unknown kind";
+    return std::string("not a regular file (") + kind + ")";
+}
+
+// A socket cannot be opened at all ("No such device or address"); saying
+// what the file is explains more than the error does.
+std::string OpenFailure(const std::string &fileName, int error) {
+    struct stat status = {};
+    if (stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return NotRegularFailure(status.st_mode);
+    }
+    return std::strerror(error);
+}
+
 constexpr char kCommentStart = '#';
+// What some editors write before the first line of a UTF-8 file. Unseen in
+// most editors, it would be read as part of the first word.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kCarriageReturn = '\r';
 // A port abbreviation leaves room for its terminator in the entry's first
 // bytes and in the buffer that FLgetabv fills.
 constexpr std::size_t kMaxAbbreviationLength = FL_ABBREVIATION_BYTES - 1;
@@ -83,6 +126,16 @@ std::string LeadingWords(std::string_view keyword, const Words &words, std::size
         text += words[index];
     }
     return text;
+}
+
+// Whether the line holds a carriage return that does not end it: the line
+// ends of a file written with CR alone, which would otherwise run the whole
+// file into one line (and one comment, when the file begins with one). A CR
+// before the line feed is part of a CR LF line end and is read as a blank.
+bool HasCarriageReturnLineEnd(std::string_view line) {
+    std::size_t first = line.find(kCarriageReturn);
+    return first != std::string_view::npos &&
+           line.find_first_not_of(kCarriageReturn, first) != std::string_view::npos;
 }
 
 struct OpenDefinition {
@@ -160,6 +213,15 @@ ReadOutcome CatalogueReader::Read(std::istream &in) {
 }
 
 void CatalogueReader::ReadLine(std::string_view line) {
+    // The rest of the line is still read, so that its faults are reported too.
+    if (line_ == 1 && line.starts_with(kByteOrderMark)) {
+        Report(Problem::ByteOrderMark, {});
+        line.remove_prefix(kByteOrderMark.size());
+    }
+    if (HasCarriageReturnLineEnd(line)) {
+        Report(Problem::CarriageReturnLineEnd, {});
+        return;
+    }
     line = line.substr(0, line.find(kCommentStart));
     if (line.find('\0') != std::string_view::npos) {
         Report(Problem::NulByte, {});
@@ -246,17 +308,15 @@ void CatalogueReader::AddVariable(const Words &words) {
         Report(Problem::BadDimensions, {words[3]});
         return;
     }
+    Definition &definition = open_->definition;
     std::string name = UpperCase(words[1]);
-    std::vector<Variable> &variables = open_->definition.variables;
-    auto first = std::find_if(variables.begin(), variables.end(),
-                              [&name](const Variable &variable) { return variable.name == name; });
-    if (first != variables.end()) {
-        Report(Problem::DuplicateVariable,
-               {words[1], open_->description, std::to_string(first->line)});
+    if (std::optional<std::size_t> first = definition.VariableIndex(name)) {
+        Report(Problem::DuplicateVariable, {words[1], open_->description,
+                                            std::to_string(definition.variables[*first].line)});
         return;
     }
-    variables.push_back({std::move(name), static_cast<std::int32_t>(*typeCode),
-                         static_cast<std::int32_t>(*dimensions), line_});
+    definition.AddVariable({std::move(name), static_cast<std::int32_t>(*typeCode),
+                            static_cast<std::int32_t>(*dimensions), line_});
 }
 
 bool CatalogueReader::WordCountFits(const Words &words, std::size_t least, std::size_t most,
@@ -344,21 +404,34 @@ void CatalogueReader::Report(Problem problem, std::initializer_list<std::string_
 ReadOutcome ReadCatalogue(std::istream &in) { return CatalogueReader().Read(in); }
 
 FileText ReadFileText(const std::string &fileName) {
-    std::unique_ptr<std::FILE, StdioCloser> in(std::fopen(fileName.c_str(), "rb"));
-    if (!in) {
-        return {{}, errno};
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+    // come; what the descriptor is decides before anything is read.
+    Descriptor file(open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        return {{}, OpenFailure(fileName, errno)};
+    }
+    struct stat status = {};
+    if (fstat(file.Get(), &status) != 0) {
+        return {{}, std::strerror(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {{}, NotRegularFailure(status.st_mode)};
     }
     FileText read;
     std::vector<char> chunk(kReadChunkBytes);
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0) {
-        read.text.append(chunk.data(), got);
+    for (;;) {
+        ssize_t got = ::read(file.Get(), chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {{}, std::strerror(errno)};
+        }
+        if (got == 0) {
+            return read;
+        }
+        read.text.append(chunk.data(), static_cast<std::size_t>(got));
     }
-    if (std::ferror(in.get())) {
-        // errno is taken before the stream is closed, which may change it.
-        return {{}, errno};
-    }
-    return read;
 }
 
 } // namespace trx

@@ -26,11 +26,13 @@ struct ReadOutcome {
 
 ReadOutcome ReadCatalogue(std::istream &in);
 
-// A file's whole text, or the errno value that opening or reading it gave
-// (then `text` is empty), for callers that word the failure themselves.
+// A file's whole text, or why it cannot be used (then `text` is empty): the
+// system's text for the error that opening or reading it gave, as perror
+// words it, or, for anything but a regular file, what it is. Callers put the
+// file's name before it.
 struct FileText {
     std::string text;
-    int error = 0;
+    std::string failure;
 };
 
 FileText ReadFileText(const std::string &fileName);

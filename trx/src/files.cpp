@@ -8,7 +8,6 @@
 #include <fresh_file.h>
 #include <trx.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,9 +28,9 @@ std::string FileName(const char *name, const char *extension) {
 // The whole file, or nothing after reporting why in the form of perror.
 std::optional<std::string> ReadWholeFile(const std::string &fileName) {
     FileText read = ReadFileText(fileName);
-    if (read.error != 0) {
-        errno = read.error;
-        std::perror(fileName.c_str());
+    if (!read.failure.empty()) {
+        std::string line = fileName + ": " + read.failure + '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return std::nullopt;
     }
     return std::move(read.text);
