@@ -1,8 +1,11 @@
 #include "driver/diagnostics.h"
 
 #include "driver/current_files.h"
+#include "driver/diagnostic_records.h"
 #include "host/data_manager.h"
+#include "parser/construct_span.h"
 #include "scanner/scanner_state.h"
+#include "scanner/source_span.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,11 +45,15 @@ void WriteMessage(std::FILE *destination, const char *prefix, const std::string 
     std::fputc('\n', destination);
 }
 
-void WriteEverywhere(const char *prefix, const char *format, const char *text) {
+// Writes the message to its three places, then hands its record to the
+// host's handler.
+void WriteEverywhere(ZelSeverity severity, const char *prefix, const char *format,
+                     const char *text, const SourceSpan &span) {
     std::string message = FillFormat(format, text);
     WriteMessage(stdout, prefix, message);
     WriteMessage(currentLog, prefix, message);
     WriteMessage(currentListing, prefix, message);
+    DeliverRecord(severity, message, span);
 }
 
 void WriteParseErrorWithLine(std::FILE *destination, const char *message) {
@@ -69,19 +76,26 @@ void WriteParseErrorWithoutLine(std::FILE *destination, const char *message) {
 
 } // namespace
 
+// Messages given by the code generator are about the construct being
+// reduced; the scanner's own are about its token.
 void ReportError(const char *format, const char *text) {
     ++errorCount;
-    WriteEverywhere(kErrorPrefix, format, text);
+    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, reducedSpan);
+}
+
+void ReportTokenError(const char *format, const char *text) {
+    ++errorCount;
+    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, tokenSpan);
 }
 
 void ReportWarning(const char *format, const char *text) {
-    WriteEverywhere(kWarningPrefix, format, text);
+    WriteEverywhere(ZEL_SEVERITY_WARNING, kWarningPrefix, format, text, reducedSpan);
 }
 
 void ReportFatal(const char *format, const char *text) {
     ++errorCount;
     fatalSeen = 1;
-    WriteEverywhere(kFatalPrefix, format, text);
+    WriteEverywhere(ZEL_SEVERITY_FATAL, kFatalPrefix, format, text, reducedSpan);
     MDexit(kFatalExitCode);
 }
 
@@ -103,6 +117,9 @@ void ReportParseError(const char *message) {
         }
     }
     ++errorCount;
+    // The token the parser or the scanner stopped at: at the end of input,
+    // the empty span after the last character.
+    DeliverRecord(ZEL_SEVERITY_ERROR, message, tokenSpan);
 }
 
 } // namespace zel

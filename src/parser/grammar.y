@@ -23,15 +23,59 @@
 %expect 0
 %define api.token.prefix {GRAMMAR_}
 %define api.value.type {zel::TokenValue}
+%define api.location.type {zel::SourceSpan}
+%locations
 %token-table
 
 %code requires {
+#include "scanner/source_span.h"
 #include "scanner/token_codes.h"
+
+/* Spans are plain integers: the stacks may be moved byte for byte when they
+ * grow. */
+#define YYLTYPE_IS_TRIVIAL 1
 }
 
 %code {
+#include "driver/diagnostic_records.h"
+#include "driver/diagnostics.h"
+#include "parser/construct_span.h"
 #include "parser/reduction_steps.h"
 #include "parser/grammar_facts.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+/* A construct spans its first symbol's start to its last symbol's end; an
+ * empty one stands just after the symbol before it. The span of each
+ * reduction is kept for the messages its actions report. */
+#define YYLLOC_DEFAULT(Current, Rhs, N) \
+    do { \
+        if ((N) != 0) { \
+            (Current).first = YYRHSLOC(Rhs, 1).first; \
+            (Current).source = YYRHSLOC(Rhs, 1).source; \
+            (Current).last = YYRHSLOC(Rhs, N).last; \
+        } else { \
+            (Current).first = YYRHSLOC(Rhs, 0).last; \
+            (Current).last = YYRHSLOC(Rhs, 0).last; \
+            (Current).source = YYRHSLOC(Rhs, 0).source; \
+        } \
+        zel::reducedSpan = (Current); \
+    } while (0)
+
+/* A syntax error is reported with the constructs still open on the parser's
+ * stack; the states and spans of the stack are the generated parser's own,
+ * which only a call from inside it can reach. */
+template <typename State>
+void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
+                              const zel::SourceSpan *spans);
+#define yyerror(message) ReportSyntaxErrorOnStack(message, yyss, yyssp, yyls)
+
+/* The generated parser starts the lookahead's span as { 1, 1, 1, 1 }: the
+ * first position, the rest left to its defaults. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 }
 
 /* Value tokens and the line end. */
@@ -157,7 +201,8 @@ procedure_list
     ;
 
 reactions_start
-    : %empty                            { zel::DispatchAction(333); }           /* 3 */
+    : %empty                            { zel::PlaceAtProcedureHeader();
+                                          zel::DispatchAction(333); } /* 3 */
     ;
 
 procedure
@@ -166,7 +211,8 @@ procedure
     ;
 
 block_start
-    : %empty                            { zel::DispatchAction(330); }           /* 5 */
+    : %empty                            { zel::PlaceAtProcedureHeader();
+                                          zel::DispatchAction(330); } /* 5 */
     ;
 
 procedure
@@ -175,7 +221,8 @@ procedure
     ;
 
 feed_start
-    : %empty                            { zel::DispatchAction(331); }           /* 7 */
+    : %empty                            { zel::PlaceAtProcedureHeader();
+                                          zel::DispatchAction(331); } /* 7 */
     ;
 
 procedure
@@ -184,7 +231,8 @@ procedure
     ;
 
 product_start
-    : %empty                            { zel::DispatchAction(332); }           /* 9 */
+    : %empty                            { zel::PlaceAtProcedureHeader();
+                                          zel::DispatchAction(332); } /* 9 */
     ;
 
 procedure
@@ -193,7 +241,8 @@ procedure
     ;
 
 connection_start
-    : %empty                            { zel::DispatchAction(376); }           /* 11 */
+    : %empty                            { zel::PlaceAtProcedureHeader();
+                                          zel::DispatchAction(376); } /* 11 */
     ;
 
 procedure
@@ -838,6 +887,8 @@ name_part
 
 %%
 
+#pragma GCC diagnostic pop
+
 zel::GrammarFacts zel::DescribeGrammar() {
     // The generator's figures, less what it adds of its own: the accepting
     // rule, its left side, and the end of input, error and undefined
@@ -853,4 +904,68 @@ const char *zel::TerminalNameOfCode(int tokenCode) {
         return yytname[YYSYMBOL_YYEOF];
     }
     return yytname[YYTRANSLATE(tokenCode)];
+}
+
+namespace {
+
+/* The constructs that a later token closes, by the symbol that opens them on
+ * the stack: an IF is the IF keyword until its condition is read, and the
+ * IF head after that. */
+struct OpenConstruct {
+    yysymbol_kind_t symbol;
+    const char *keyword; /* the opening keyword, as the note's span covers it */
+    const char *name;
+    const char *closing;
+};
+
+constexpr OpenConstruct kOpenConstructs[] = {
+    {YYSYMBOL_IF, "IF", "IF", "ENDIF"},
+    {YYSYMBOL_if_head, "IF", "IF", "ENDIF"},
+    {YYSYMBOL_ELSEIF, "ELSEIF", "ELSEIF", "ENDIF"},
+    {YYSYMBOL_ELSE, "ELSE", "ELSE", "ENDIF"},
+    {YYSYMBOL_FOR, "FOR", "FOR", "ENDFOR"},
+    {YYSYMBOL_WITHIN, "WITHIN", "WITHIN", "ENDWITHIN"},
+    {YYSYMBOL_BEGIN, "BEGIN", "BEGIN CONTROLLER", "END CONTROLLER"},
+    {YYTRANSLATE('['), "[", "bracketed text", "]"},
+    {YYTRANSLATE('&'), "&", "substitution", "&"},
+};
+
+const OpenConstruct *OpenConstructOf(yysymbol_kind_t symbol) {
+    for (const OpenConstruct &construct : kOpenConstructs) {
+        if (construct.symbol == symbol) {
+            return &construct;
+        }
+    }
+    return nullptr;
+}
+
+void AttachOpenConstructNote(const OpenConstruct &construct, const zel::SourceSpan &span) {
+    std::string text = "the ";
+    text += construct.name;
+    text += " at line " + std::to_string(span.first.line) + " is still open; ";
+    text += construct.closing;
+    text += " closes it";
+    const int keywordLength = static_cast<int>(std::strlen(construct.keyword));
+    zel::AttachNote(zel::NoteRecord{ZEL_NOTE_OPEN_CONSTRUCT, std::move(text),
+                                    zel::SpanOfText(span.first, span.source, construct.keyword,
+                                                    keywordLength),
+                                    std::string()});
+}
+
+} // namespace
+
+/* The states above the initial one, from the bottom, each with the span of
+ * the symbol that led to it: the open constructs outermost first. */
+template <typename State>
+void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
+                              const zel::SourceSpan *spans) {
+    if (zel::RecordsWanted()) {
+        for (const State *state = bottom + 1; state <= top; ++state) {
+            const OpenConstruct *construct = OpenConstructOf(YY_ACCESSING_SYMBOL(*state));
+            if (construct != nullptr) {
+                AttachOpenConstructNote(*construct, spans[state - bottom]);
+            }
+        }
+    }
+    zel::ReportParseError(message);
 }

@@ -2,9 +2,11 @@
 
 #include "driver/current_files.h"
 #include "driver/diagnostics.h"
+#include "parser/construct_span.h"
 #include "parser/grammar.h"
 #include "parser/reduction_steps.h"
 #include "scanner/scanner.h"
+#include "scanner/source_span.h"
 
 #include <cstring>
 
@@ -53,9 +55,9 @@ const char *ParserMessageText(const char *generatedText) {
 int yylex() {
     const int code = zel::ScanToken();
     yylval = zel::tokenValue;
+    yylloc = zel::tokenSpan;
+    if (code == zel::token::TRANSLATE) {
+        zel::NoteProcedureKeyword(zel::tokenSpan);
+    }
     return code;
-}
-
-void yyerror(const char *message) {
-    zel::ReportParseError(message);
 }

@@ -1,14 +1,12 @@
-// What the grammar's reductions call: the scanner behind the parser, the
-// syntax-error reporter, and the copies of a token's value into the action
-// slots. The generated parser includes this file and nothing else of ours.
+// What the grammar's reductions call: the scanner behind the parser and the
+// copies of a token's value into the action slots.
 #pragma once
 
 #include "codegen/action_dispatch.h"
 #include "scanner/token_codes.h"
 
-// The generated parser's own names for its token source and its reporter.
+// The generated parser's own name for its token source.
 int yylex();
-void yyerror(const char *message);
 
 namespace zel {
 
