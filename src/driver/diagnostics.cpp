@@ -1,5 +1,6 @@
 #include "driver/diagnostics.h"
 
+#include "driver/call_outcome.h"
 #include "driver/current_files.h"
 #include "driver/diagnostic_records.h"
 #include "host/data_manager.h"
@@ -78,13 +79,17 @@ void WriteParseErrorWithoutLine(std::FILE *destination, const char *message) {
 
 // Messages given by the code generator are about the construct being
 // reduced; the scanner's own are about its token.
+// Every Error fails the call, even one that a procedure's start clears from
+// its count (an Error in the line of its TRANSLATE header).
 void ReportError(const char *format, const char *text) {
     ++errorCount;
+    NoteReportedError();
     WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, reducedSpan);
 }
 
 void ReportTokenError(const char *format, const char *text) {
     ++errorCount;
+    NoteReportedError();
     WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, tokenSpan);
 }
 
@@ -117,6 +122,7 @@ void ReportParseError(const char *message) {
         }
     }
     ++errorCount;
+    NoteReportedError();
     // The token the parser or the scanner stopped at: at the end of input,
     // the empty span after the last character.
     DeliverRecord(ZEL_SEVERITY_ERROR, message, tokenSpan);
