@@ -19,7 +19,8 @@ bool ParseDiagnosticsFormat(const std::string &value, DiagnosticsFormat &format)
 void StartDiagnosticsOutput(DiagnosticsFormat format);
 
 // One record and its notes in the GNU form, "file:line:column: error: text",
-// one line each, with display columns (tab stops every 8).
+// one line each, with display columns (tab stops every 8); a line end inside
+// a text is shown as \n or \r.
 std::string GnuLines(const ZelDiagnostic &record);
 
 // One record as one line of JSON.

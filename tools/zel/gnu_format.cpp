@@ -3,10 +3,28 @@
 namespace zel::host {
 namespace {
 
+// A text that took a line end into it (an unterminated string's value) shows
+// it as an escape, so that each message stays on one line for the tools that
+// read them.
+std::string OnOneLine(const char *text) {
+    std::string shown;
+    for (const char *at = text; *at != '\0'; ++at) {
+        if (*at == '\n') {
+            shown += "\\n";
+        } else if (*at == '\r') {
+            shown += "\\r";
+        } else {
+            shown += *at;
+        }
+    }
+    return shown;
+}
+
 std::string GnuLine(const char *file, const ZelSourcePosition &position, const char *severity,
                     const char *text) {
     return std::string(file) + ":" + std::to_string(position.line) + ":" +
-           std::to_string(position.display_column) + ": " + severity + ": " + text + "\n";
+           std::to_string(position.display_column) + ": " + severity + ": " + OnOneLine(text) +
+           "\n";
 }
 
 } // namespace
