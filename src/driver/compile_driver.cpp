@@ -82,7 +82,7 @@ void CompileAllFiles() {
 // and its records named after it.
 void EnterSource(std::FILE *source, const std::string &name) {
     MakeCurrentSource(source);
-    StartSourcePositions(NoteSourceName(name));
+    NoteSourceName(name, StartSourcePositions());
 }
 
 // The texts of a call's tokens are freed when it ends, with the two places
@@ -107,7 +107,7 @@ void CompileNamedFiles(int argc, char **argv) {
 int RunCompilerCall(int argc, char **argv) {
     call = CallState();
     ResetCallOutcome();
-    ForgetSourceNames();
+    StartRecordsOfCall();
     if (argv != nullptr) {
         ApplyOptions(argc, argv);
     }

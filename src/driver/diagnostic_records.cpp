@@ -1,7 +1,9 @@
 #include "driver/diagnostic_records.h"
 
+#include "scanner/line_texts.h"
 #include "symbols/procedure_state.h"
 
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -11,22 +13,57 @@ namespace {
 ZelDiagnosticHandler handler = nullptr;
 void *handlerUser = nullptr;
 std::vector<NoteRecord> pendingNotes;
-std::vector<std::string> sourceNames;
+// The sources of the call in order, each with the line (counted through the
+// call) on which it starts. The first line of a source is not kept by the
+// scanner, which never enters it, so it is read again from the file the
+// first time a record needs its columns.
+struct NamedSource {
+    int firstLine;
+    std::string name;
+    bool firstLineRead = false;
+    std::string firstLineText;
+};
+std::vector<NamedSource> sources;
 
-const char *SourceName(int source) {
-    if (source < 0 || static_cast<std::size_t>(source) >= sourceNames.size()) {
-        return "";
+const std::string *FirstLineText(NamedSource &source) {
+    if (!source.firstLineRead) {
+        source.firstLineRead = true;
+        std::ifstream file(source.name, std::ios::binary);
+        std::getline(file, source.firstLineText);
     }
-    return sourceNames[static_cast<std::size_t>(source)].c_str();
+    return &source.firstLineText;
 }
 
-ZelSourcePosition PublicPosition(const SourcePosition &position) {
-    return ZelSourcePosition{position.line, position.byteColumn, position.characterColumn,
-                             position.displayColumn};
+// The source that holds a line: the last one starting at or before it.
+NamedSource *SourceOfLine(int line) {
+    NamedSource *found = nullptr;
+    for (NamedSource &source : sources) {
+        if (source.firstLine <= line) {
+            found = &source;
+        }
+    }
+    return found;
 }
 
+const char *SourceName(const SourcePosition &position) {
+    const NamedSource *source = SourceOfLine(position.line);
+    return source != nullptr ? source->name.c_str() : "";
+}
+
+ZelSourcePosition PublicPosition(NamedSource *source, const SourcePosition &position) {
+    const int firstLine = source != nullptr ? source->firstLine : 1;
+    const std::string *text = source != nullptr && position.line == firstLine
+                                  ? FirstLineText(*source)
+                                  : KeptLineText(position.line);
+    const TextColumns columns = ColumnsInText(text, position.byteColumn);
+    return ZelSourcePosition{position.line - firstLine + 1, position.byteColumn,
+                             columns.characterColumn, columns.displayColumn};
+}
+
+// Both ends are counted in the source where the span starts.
 ZelSourceSpan PublicSpan(const SourceSpan &span) {
-    return ZelSourceSpan{PublicPosition(span.first), PublicPosition(span.last)};
+    NamedSource *source = SourceOfLine(span.first.line);
+    return ZelSourceSpan{PublicPosition(source, span.first), PublicPosition(source, span.last)};
 }
 
 ZelDiagnosticNote PublicNote(const NoteRecord &note) {
@@ -34,7 +71,7 @@ ZelDiagnosticNote PublicNote(const NoteRecord &note) {
     shown.struct_size = sizeof shown;
     shown.kind = note.kind;
     shown.text = note.text.c_str();
-    shown.file = SourceName(note.span.source);
+    shown.file = SourceName(note.span.first);
     shown.span = PublicSpan(note.span);
     shown.replacement = note.replacement.empty() ? nullptr : note.replacement.c_str();
     return shown;
@@ -78,7 +115,7 @@ void DeliverRecord(ZelSeverity severity, const std::string &text, const SourceSp
     record.struct_size = sizeof record;
     record.severity = severity;
     record.text = text.c_str();
-    record.file = SourceName(span.source);
+    record.file = SourceName(span.first);
     record.procedure = procedure.name.c_str();
     record.span = PublicSpan(span);
     record.note_count = notePointers.size();
@@ -86,11 +123,15 @@ void DeliverRecord(ZelSeverity severity, const std::string &text, const SourceSp
     handler(&record, handlerUser);
 }
 
-void ForgetSourceNames() { sourceNames.clear(); }
+void StartRecordsOfCall() {
+    sources.clear();
+    ForgetLineTexts();
+    lineTextsKept = handler != nullptr;
+    StartCallPositions();
+}
 
-int NoteSourceName(const std::string &name) {
-    sourceNames.push_back(name);
-    return static_cast<int>(sourceNames.size() - 1);
+void NoteSourceName(const std::string &name, int firstLine) {
+    sources.push_back(NamedSource{firstLine, name, false, std::string()});
 }
 
 } // namespace zel

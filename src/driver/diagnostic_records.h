@@ -32,9 +32,13 @@ void AttachNote(NoteRecord note);
 // the notes attached since the last record go with it.
 void DeliverRecord(ZelSeverity severity, const std::string &text, const SourceSpan &span);
 
-// The sources of the current call by ordinal, for the records' file names:
-// each source that becomes current is named once, in order.
-void ForgetSourceNames();
-int NoteSourceName(const std::string &name);
+// At the start of each call: no source named yet, lines counted from 1, and
+// the texts of lines that located messages need kept only while a handler
+// listens.
+void StartRecordsOfCall();
+
+// Names the source that becomes current, starting on `firstLine` (counted
+// through the call), for the records' file names and lines.
+void NoteSourceName(const std::string &name, int firstLine);
 
 } // namespace zel

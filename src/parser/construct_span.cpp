@@ -2,18 +2,18 @@
 
 namespace zel {
 
-SourceSpan reducedSpan;
-
 namespace {
-SourceSpan procedureKeyword;
-}
+SourceSpan noConstruct;
+} // namespace
 
-void NoteProcedureKeyword(const SourceSpan &keyword) { procedureKeyword = keyword; }
+SourceSpan *reducedSpan = &noConstruct;
+
+void ForgetReducedSpan() {
+    noConstruct = SourceSpan{};
+    reducedSpan = &noConstruct;
+}
 
 // The start marker is empty and stands just after the header's name.
-void PlaceAtProcedureHeader() {
-    reducedSpan.first = procedureKeyword.first;
-    reducedSpan.source = procedureKeyword.source;
-}
+void PlaceAtProcedureHeader() { reducedSpan->first = translateSpan.first; }
 
 } // namespace zel

@@ -6,15 +6,16 @@
 
 namespace zel {
 
-// The span of the rule being reduced; set before its actions run.
-extern SourceSpan reducedSpan;
+// The span of the rule being reduced, set before its actions run; it points
+// into the parser while a parse runs and at an empty span otherwise.
+extern SourceSpan *reducedSpan;
 
-// Notes the span of a TRANSLATE token as the parser receives it: the header
-// of the procedure that the token begins.
-void NoteProcedureKeyword(const SourceSpan &keyword);
+// Points reducedSpan at an empty span, as after a parse.
+void ForgetReducedSpan();
 
 // Makes the reduced span the whole header of the procedure being started,
-// from its TRANSLATE to the end of its name, for the messages of its start.
+// from its TRANSLATE (the scanner's last) to the end of its name, for the
+// messages of its start.
 void PlaceAtProcedureHeader();
 
 } // namespace zel

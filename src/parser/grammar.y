@@ -48,20 +48,11 @@
 #include <utility>
 
 /* A construct spans its first symbol's start to its last symbol's end; an
- * empty one stands just after the symbol before it. The span of each
- * reduction is kept for the messages its actions report. */
+ * empty one stands just after the symbol before it. */
 #define YYLLOC_DEFAULT(Current, Rhs, N) \
     do { \
-        if ((N) != 0) { \
-            (Current).first = YYRHSLOC(Rhs, 1).first; \
-            (Current).source = YYRHSLOC(Rhs, 1).source; \
-            (Current).last = YYRHSLOC(Rhs, N).last; \
-        } else { \
-            (Current).first = YYRHSLOC(Rhs, 0).last; \
-            (Current).last = YYRHSLOC(Rhs, 0).last; \
-            (Current).source = YYRHSLOC(Rhs, 0).source; \
-        } \
-        zel::reducedSpan = (Current); \
+        (Current).last = YYRHSLOC(Rhs, N).last; \
+        (Current).first = (N) != 0 ? YYRHSLOC(Rhs, 1).first : (Current).last; \
     } while (0)
 
 /* A syntax error is reported with the constructs still open on the parser's
@@ -185,6 +176,11 @@ void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const St
 %token WITHIN 356
 %token XNOR 357
 %token XOR 358
+
+/* The reporters find the span of the reduction under way through
+ * reducedSpan, which points at the parser's own span of it (yyloc), so that
+ * no reduction pays for a copy. */
+%initial-action { zel::reducedSpan = &yyloc; }
 
 %start procedure_list
 
@@ -947,8 +943,7 @@ void AttachOpenConstructNote(const OpenConstruct &construct, const zel::SourceSp
     text += " closes it";
     const int keywordLength = static_cast<int>(std::strlen(construct.keyword));
     zel::AttachNote(zel::NoteRecord{ZEL_NOTE_OPEN_CONSTRUCT, std::move(text),
-                                    zel::SpanOfText(span.first, span.source, construct.keyword,
-                                                    keywordLength),
+                                    zel::SpanOfBytes(span.first, keywordLength),
                                     std::string()});
 }
 

@@ -14,7 +14,9 @@ namespace zel {
 
 int Parse() {
     StartScanning(currentSource);
-    return yyparse();
+    const int result = yyparse();
+    ForgetReducedSpan();
+    return result;
 }
 
 void TakeTextArgument(const TokenValue &value) {
@@ -56,8 +58,5 @@ int yylex() {
     const int code = zel::ScanToken();
     yylval = zel::tokenValue;
     yylloc = zel::tokenSpan;
-    if (code == zel::token::TRANSLATE) {
-        zel::NoteProcedureKeyword(zel::tokenSpan);
-    }
     return code;
 }

@@ -3,13 +3,25 @@
 namespace zel {
 
 SourcePosition scanPosition;
-int scanSource = 0;
 SourceSpan tokenSpan;
+SourceSpan translateSpan;
 
-void StartSourcePositions(int source) {
+namespace {
+bool sourceStartedInCall = false;
+} // namespace
+
+void StartCallPositions() {
+    sourceStartedInCall = false;
     scanPosition = SourcePosition{};
-    scanSource = source;
-    tokenSpan = SourceSpan{scanPosition, scanPosition, source};
+    tokenSpan = SourceSpan{};
+}
+
+int StartSourcePositions() {
+    const int firstLine = sourceStartedInCall ? scanPosition.line + 1 : 1;
+    sourceStartedInCall = true;
+    scanPosition = SourcePosition{firstLine, 1};
+    tokenSpan = SourceSpan{scanPosition, scanPosition};
+    return scanPosition.line;
 }
 
 } // namespace zel

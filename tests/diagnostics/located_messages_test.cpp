@@ -117,6 +117,8 @@ TEST(LocatedMessagesTest, EachKindOfMessageIsPlacedAtItsConstruct) {
          "t.zel:3:5: error: Illegal mixture of operand types in expression\n"},
         {"a stray character in the header line", "TRANSLATE PUMP ?\nREAL A\n",
          "t.zel:1:16: error: invalid character\n"},
+        {"a tab in the first line, which the scanner never enters",
+         "TRANSLATE\tPUMP ?\nREAL A\n", "t.zel:1:22: error: invalid character\n"},
     };
     for (const LocatedCase &each : cases) {
         SCOPED_TRACE(each.name);
