@@ -130,6 +130,11 @@ void StartRecordsOfCall() {
     StartCallPositions();
 }
 
+int LineInSource(int line) {
+    const NamedSource *source = SourceOfLine(line);
+    return source != nullptr ? line - source->firstLine + 1 : line;
+}
+
 void NoteSourceName(const std::string &name, int firstLine) {
     sources.push_back(NamedSource{firstLine, name, false, std::string()});
 }

@@ -41,4 +41,7 @@ void StartRecordsOfCall();
 // through the call), for the records' file names and lines.
 void NoteSourceName(const std::string &name, int firstLine);
 
+// A line counted through the call as the line of its own source, from 1.
+int LineInSource(int line);
+
 } // namespace zel

@@ -84,7 +84,7 @@ void WriteParseErrorWithoutLine(std::FILE *destination, const char *message) {
 void ReportError(const char *format, const char *text) {
     ++errorCount;
     NoteReportedError();
-    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, *reducedSpan);
+    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, ReducedSpan());
 }
 
 void ReportTokenError(const char *format, const char *text) {
@@ -94,13 +94,13 @@ void ReportTokenError(const char *format, const char *text) {
 }
 
 void ReportWarning(const char *format, const char *text) {
-    WriteEverywhere(ZEL_SEVERITY_WARNING, kWarningPrefix, format, text, *reducedSpan);
+    WriteEverywhere(ZEL_SEVERITY_WARNING, kWarningPrefix, format, text, ReducedSpan());
 }
 
 void ReportFatal(const char *format, const char *text) {
     ++errorCount;
     fatalSeen = 1;
-    WriteEverywhere(ZEL_SEVERITY_FATAL, kFatalPrefix, format, text, *reducedSpan);
+    WriteEverywhere(ZEL_SEVERITY_FATAL, kFatalPrefix, format, text, ReducedSpan());
     MDexit(kFatalExitCode);
 }
 

@@ -2,18 +2,11 @@
 
 namespace zel {
 
-namespace {
-SourceSpan noConstruct;
-} // namespace
+SourcePosition shiftedTokenEnd;
+bool placedAtProcedureHeader = false;
 
-SourceSpan *reducedSpan = &noConstruct;
+void EnterProcedureHeader() { placedAtProcedureHeader = true; }
 
-void ForgetReducedSpan() {
-    noConstruct = SourceSpan{};
-    reducedSpan = &noConstruct;
-}
-
-// The start marker is empty and stands just after the header's name.
-void PlaceAtProcedureHeader() { reducedSpan->first = translateSpan.first; }
+void LeaveProcedureHeader() { placedAtProcedureHeader = false; }
 
 } // namespace zel

@@ -6,16 +6,23 @@
 
 namespace zel {
 
-// The span of the rule being reduced, set before its actions run; it points
-// into the parser while a parse runs and at an empty span otherwise.
-extern SourceSpan *reducedSpan;
+// The span of the rule being reduced: from the start of its first symbol to
+// the end of the last token shifted. Outside a parse, an empty span.
+SourceSpan ReducedSpan();
 
-// Points reducedSpan at an empty span, as after a parse.
+// Called when a parse has ended: there is no reduction under way.
 void ForgetReducedSpan();
 
-// Makes the reduced span the whole header of the procedure being started,
-// from its TRANSLATE (the scanner's last) to the end of its name, for the
-// messages of its start.
-void PlaceAtProcedureHeader();
+// The end of the last token the parser has shifted while a lookahead waits:
+// the scanner's token before the lookahead, noted as each token is read.
+extern SourcePosition shiftedTokenEnd;
+
+// While a procedure is being started, its messages stand at its whole
+// header, from its TRANSLATE (the scanner's last) to the end of its name.
+extern bool placedAtProcedureHeader;
+
+// Around the start action of a procedure: its messages stand at the header.
+void EnterProcedureHeader();
+void LeaveProcedureHeader();
 
 } // namespace zel

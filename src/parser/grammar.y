@@ -22,18 +22,11 @@
 %require "3.8"
 %expect 0
 %define api.token.prefix {GRAMMAR_}
-%define api.value.type {zel::TokenValue}
-%define api.location.type {zel::SourceSpan}
-%locations
+%define api.value.type {zel::ParserValue}
 %token-table
 
 %code requires {
-#include "scanner/source_span.h"
-#include "scanner/token_codes.h"
-
-/* Spans are plain integers: the stacks may be moved byte for byte when they
- * grow. */
-#define YYLTYPE_IS_TRIVIAL 1
+#include "parser/parser_value.h"
 }
 
 %code {
@@ -47,26 +40,21 @@
 #include <string>
 #include <utility>
 
-/* A construct spans its first symbol's start to its last symbol's end; an
- * empty one stands just after the symbol before it. */
-#define YYLLOC_DEFAULT(Current, Rhs, N) \
-    do { \
-        (Current).last = YYRHSLOC(Rhs, N).last; \
-        (Current).first = (N) != 0 ? YYRHSLOC(Rhs, 1).first : (Current).last; \
-    } while (0)
-
 /* A syntax error is reported with the constructs still open on the parser's
- * stack; the states and spans of the stack are the generated parser's own,
+ * stack; the states and values of the stack are the generated parser's own,
  * which only a call from inside it can reach. */
 template <typename State>
 void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
-                              const zel::SourceSpan *spans);
-#define yyerror(message) ReportSyntaxErrorOnStack(message, yyss, yyssp, yyls)
+                              const zel::ParserValue *values);
+#define yyerror(message) ReportSyntaxErrorOnStack(message, yyss, yyssp, yyvs)
 
-/* The generated parser starts the lookahead's span as { 1, 1, 1, 1 }: the
- * first position, the rest left to its defaults. */
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+namespace {
+/* The value of the reduction under way (its start is its first symbol's)
+ * and its length, the parser's own, which the reporters read through
+ * ReducedSpan; null outside a parse. */
+const zel::ParserValue *reducedValue = nullptr;
+const int *reducedLength = nullptr;
+} // namespace
 }
 
 /* Value tokens and the line end. */
@@ -177,10 +165,12 @@ void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const St
 %token XNOR 357
 %token XOR 358
 
-/* The reporters find the span of the reduction under way through
- * reducedSpan, which points at the parser's own span of it (yyloc), so that
- * no reduction pays for a copy. */
-%initial-action { zel::reducedSpan = &yyloc; }
+/* The reporters read the span of the reduction under way from the parser's
+ * own variables, so that no reduction pays for it. */
+%initial-action {
+    reducedValue = &yyval;
+    reducedLength = &yylen;
+}
 
 %start procedure_list
 
@@ -197,8 +187,9 @@ procedure_list
     ;
 
 reactions_start
-    : %empty                            { zel::PlaceAtProcedureHeader();
-                                          zel::DispatchAction(333); } /* 3 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(333);
+                                          zel::LeaveProcedureHeader(); }  /* 3 */
     ;
 
 procedure
@@ -207,8 +198,9 @@ procedure
     ;
 
 block_start
-    : %empty                            { zel::PlaceAtProcedureHeader();
-                                          zel::DispatchAction(330); } /* 5 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(330);
+                                          zel::LeaveProcedureHeader(); }  /* 5 */
     ;
 
 procedure
@@ -217,8 +209,9 @@ procedure
     ;
 
 feed_start
-    : %empty                            { zel::PlaceAtProcedureHeader();
-                                          zel::DispatchAction(331); } /* 7 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(331);
+                                          zel::LeaveProcedureHeader(); }  /* 7 */
     ;
 
 procedure
@@ -227,8 +220,9 @@ procedure
     ;
 
 product_start
-    : %empty                            { zel::PlaceAtProcedureHeader();
-                                          zel::DispatchAction(332); } /* 9 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(332);
+                                          zel::LeaveProcedureHeader(); }  /* 9 */
     ;
 
 procedure
@@ -237,8 +231,9 @@ procedure
     ;
 
 connection_start
-    : %empty                            { zel::PlaceAtProcedureHeader();
-                                          zel::DispatchAction(376); } /* 11 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(376);
+                                          zel::LeaveProcedureHeader(); }  /* 11 */
     ;
 
 procedure
@@ -883,8 +878,6 @@ name_part
 
 %%
 
-#pragma GCC diagnostic pop
-
 zel::GrammarFacts zel::DescribeGrammar() {
     // The generator's figures, less what it adds of its own: the accepting
     // rule, its left side, and the end of input, error and undefined
@@ -935,32 +928,51 @@ const OpenConstruct *OpenConstructOf(yysymbol_kind_t symbol) {
     return nullptr;
 }
 
-void AttachOpenConstructNote(const OpenConstruct &construct, const zel::SourceSpan &span) {
+void AttachOpenConstructNote(const OpenConstruct &construct, const zel::SourcePosition &start) {
     std::string text = "the ";
     text += construct.name;
-    text += " at line " + std::to_string(span.first.line) + " is still open; ";
+    text += " at line " + std::to_string(zel::LineInSource(start.line)) + " is still open; ";
     text += construct.closing;
     text += " closes it";
     const int keywordLength = static_cast<int>(std::strlen(construct.keyword));
     zel::AttachNote(zel::NoteRecord{ZEL_NOTE_OPEN_CONSTRUCT, std::move(text),
-                                    zel::SpanOfBytes(span.first, keywordLength),
-                                    std::string()});
+                                    zel::SpanOfBytes(start, keywordLength), std::string()});
 }
 
 } // namespace
 
-/* The states above the initial one, from the bottom, each with the span of
+/* The states above the initial one, from the bottom, each with the value of
  * the symbol that led to it: the open constructs outermost first. */
 template <typename State>
 void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
-                              const zel::SourceSpan *spans) {
+                              const zel::ParserValue *values) {
     if (zel::RecordsWanted()) {
         for (const State *state = bottom + 1; state <= top; ++state) {
             const OpenConstruct *construct = OpenConstructOf(YY_ACCESSING_SYMBOL(*state));
             if (construct != nullptr) {
-                AttachOpenConstructNote(*construct, spans[state - bottom]);
+                AttachOpenConstructNote(*construct, values[state - bottom].start);
             }
         }
     }
     zel::ReportParseError(message);
+}
+
+/* A construct ends with the last token shifted: the lookahead's predecessor
+ * while a lookahead waits, else the last token scanned. An empty one stands
+ * there too. */
+zel::SourceSpan zel::ReducedSpan() {
+    if (reducedValue == nullptr) {
+        return SourceSpan{};
+    }
+    const SourcePosition end = yychar == GRAMMAR_YYEMPTY ? tokenSpan.last : shiftedTokenEnd;
+    SourcePosition start = *reducedLength != 0 ? reducedValue->start : end;
+    if (placedAtProcedureHeader) {
+        start = translateSpan.first;
+    }
+    return SourceSpan{start, end};
+}
+
+void zel::ForgetReducedSpan() {
+    reducedValue = nullptr;
+    reducedLength = nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codegen/action_dispatch.h"
+#include "parser/parser_value.h"
 #include "scanner/token_codes.h"
 
 // The generated parser's own name for its token source.
@@ -10,9 +11,9 @@ int yylex();
 
 namespace zel {
 
-void TakeTextArgument(const TokenValue &value);
-void TakeRealArgument(const TokenValue &value);
-void TakeIntegerArgument(const TokenValue &value);
+void TakeTextArgument(const ParserValue &value);
+void TakeRealArgument(const ParserValue &value);
+void TakeIntegerArgument(const ParserValue &value);
 
 // The parser's two messages in the words this compiler has always used:
 // "parse error" and "parser stack overflow".

@@ -82,7 +82,7 @@ public:
         for (std::size_t index = 0; index < shown; ++index) {
             const std::string &written = candidates_[index].written;
             AttachNote(NoteRecord{ZEL_NOTE_SUGGESTION, "did you mean " + written + "?",
-                                  *reducedSpan, written});
+                                  ReducedSpan(), written});
         }
     }
 
