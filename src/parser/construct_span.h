@@ -2,6 +2,7 @@
 // reported by the reduction's actions can say which construct it is about.
 #pragma once
 
+#include "parser/parser_value.h"
 #include "scanner/source_span.h"
 
 namespace zel {
@@ -12,6 +13,12 @@ SourceSpan ReducedSpan();
 
 // Called when a parse has ended: there is no reduction under way.
 void ForgetReducedSpan();
+
+// An empty construct stands where the last token shifted ends. The parser
+// gives every other construct the start of its first symbol by itself; an
+// empty rule whose actions may report a message, or whose construct may
+// begin a longer one, sets its own with this.
+void StartEmptyConstruct(ParserValue &value);
 
 // The end of the last token the parser has shifted while a lookahead waits:
 // the scanner's token before the lookahead, noted as each token is read.

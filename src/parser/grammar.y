@@ -49,11 +49,11 @@ void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const St
 #define yyerror(message) ReportSyntaxErrorOnStack(message, yyss, yyssp, yyvs)
 
 namespace {
-/* The value of the reduction under way (its start is its first symbol's)
- * and its length, the parser's own, which the reporters read through
- * ReducedSpan; null outside a parse. */
-const zel::ParserValue *reducedValue = nullptr;
-const int *reducedLength = nullptr;
+/* The value of the reduction under way, the parser's own, which the
+ * reporters read through ReducedSpan; null outside a parse. Its start is its
+ * first symbol's, and an empty rule whose actions may report sets it with
+ * StartEmptyConstruct. */
+zel::ParserValue *reducedValue = nullptr;
 } // namespace
 }
 
@@ -167,10 +167,7 @@ const int *reducedLength = nullptr;
 
 /* The reporters read the span of the reduction under way from the parser's
  * own variables, so that no reduction pays for it. */
-%initial-action {
-    reducedValue = &yyval;
-    reducedLength = &yylen;
-}
+%initial-action { reducedValue = &yyval; }
 
 %start procedure_list
 
@@ -258,11 +255,13 @@ type_keyword
  * variables. */
 
 qualifier_start
-    : %empty                            { zel::DispatchAction(357); }           /* 17 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(357); }           /* 17 */
     ;
 
 qualifier_path_end
-    : %empty                            { zel::DispatchAction(359); }           /* 18 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(359); }           /* 18 */
     ;
 
 qualifier_declaration
@@ -381,7 +380,8 @@ encryption_statement
 /* Controller blocks and controller statements. */
 
 controller_start
-    : %empty                            { zel::DispatchAction(364); }           /* 50 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(364); }           /* 50 */
     ;
 
 controller_block
@@ -500,7 +500,8 @@ control_statement
  * already read. */
 
 for_body_start
-    : %empty                            { zel::DispatchAction(51); }            /* 95 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(51); }            /* 95 */
     ;
 
 for_statement
@@ -553,7 +554,8 @@ if_tail
     ;
 
 else_start
-    : %empty                            { zel::DispatchAction(50); }            /* 110 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(50); }            /* 110 */
     ;
 
 if_tail
@@ -561,11 +563,13 @@ if_tail
     ;
 
 elseif_start
-    : %empty                            { zel::DispatchAction(50); }            /* 112 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(50); }            /* 112 */
     ;
 
 elseif_test
-    : %empty                            { zel::DispatchAction(47); }            /* 113 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(47); }            /* 113 */
     ;
 
 if_tail
@@ -607,7 +611,8 @@ or_expression
     ;
 
 or_right_start
-    : %empty                            { zel::DispatchAction(35); }            /* 124 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(35); }            /* 124 */
     ;
 
 or_expression
@@ -616,7 +621,8 @@ or_expression
     ;
 
 and_right_start
-    : %empty                            { zel::DispatchAction(36); }            /* 126 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(36); }            /* 126 */
     ;
 
 and_expression
@@ -775,7 +781,8 @@ nelem_arguments
 /* A possibly empty counted list of values (USER, ZEL_STYPE). */
 
 argument_list
-    : %empty                            { zel::DispatchAction(54); }            /* 199 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(54); }            /* 199 */
     | value_expression                  { zel::DispatchAction(30); }            /* 200 */
     | argument_list ',' value_expression
                                         { zel::DispatchAction(31); }            /* 201 */
@@ -797,7 +804,8 @@ nelem_reference
     ;
 
 nelem_dot
-    : %empty                            { zel::DispatchAction(310); }           /* 206 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(310); }           /* 206 */
     ;
 
 nelem_reference
@@ -810,7 +818,8 @@ variable_reference
     ;
 
 qualified_dot
-    : %empty                            { zel::DispatchAction(310); }           /* 209 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(310); }           /* 209 */
     ;
 
 variable_reference
@@ -957,22 +966,25 @@ void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const St
     zel::ReportParseError(message);
 }
 
+namespace {
+
 /* A construct ends with the last token shifted: the lookahead's predecessor
- * while a lookahead waits, else the last token scanned. An empty one stands
- * there too. */
+ * while a lookahead waits, else the last token scanned. */
+zel::SourcePosition ConstructEnd() {
+    return yychar == GRAMMAR_YYEMPTY ? zel::tokenSpan.last : zel::shiftedTokenEnd;
+}
+
+} // namespace
+
 zel::SourceSpan zel::ReducedSpan() {
     if (reducedValue == nullptr) {
         return SourceSpan{};
     }
-    const SourcePosition end = yychar == GRAMMAR_YYEMPTY ? tokenSpan.last : shiftedTokenEnd;
-    SourcePosition start = *reducedLength != 0 ? reducedValue->start : end;
-    if (placedAtProcedureHeader) {
-        start = translateSpan.first;
-    }
-    return SourceSpan{start, end};
+    const SourcePosition start =
+        placedAtProcedureHeader ? translateSpan.first : reducedValue->start;
+    return SourceSpan{start, ConstructEnd()};
 }
 
-void zel::ForgetReducedSpan() {
-    reducedValue = nullptr;
-    reducedLength = nullptr;
-}
+void zel::StartEmptyConstruct(ParserValue &value) { value.start = ConstructEnd(); }
+
+void zel::ForgetReducedSpan() { reducedValue = nullptr; }
