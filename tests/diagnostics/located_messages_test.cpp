@@ -84,6 +84,10 @@ TEST(LocatedMessagesTest, EachKindOfMessageIsPlacedAtItsConstruct) {
          "TRANSLATE PUMP\nINTEGER A\nA = 1\nIF A > 0 THEN\n   A = 2\n",
          "t.zel:6:1: error: parse error\n"
          "t.zel:4:1: note: the IF at line 4 is still open; ENDIF closes it\n"},
+        {"the end of a file that ends inside a comment, with no line end",
+         "TRANSLATE PUMP\nINTEGER A\nIF A > 0 THEN\n   A = 2 # no line end",
+         "t.zel:4:23: error: parse error\n"
+         "t.zel:3:1: note: the IF at line 3 is still open; ENDIF closes it\n"},
         {"every open part of an IF chain and a FOR",
          "TRANSLATE PUMP\nINTEGER A\nIF A > 1 THEN\nA = 1\nELSEIF A > 2 THEN\n"
          "  FOR A = 1, 3\n  A = 2 2\n  ENDFOR\nELSE\nA = 3\n",
