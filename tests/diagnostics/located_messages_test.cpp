@@ -28,22 +28,32 @@ struct LocatedCase {
     std::string lines; // standard error, every line prefixed with t.zel
 };
 
-// Runs zel on `source` saved as t.zel beside the examples' record
+// Runs zel on `source` saved as `base`.zel beside the examples' record
 // definitions.
-ChildResult CompileLocated(const std::string &source, const std::string &format) {
+ChildResult CompileLocated(const std::string &source, const std::string &format,
+                           const std::string &base = "t") {
     ScratchDirectory directory;
     directory.write("RECDEF.qzr", ReadFile(ZEL_EXAMPLES_DIR "/RECDEF.qzr"));
-    directory.write("t.zel", source);
-    return RunZel(directory, {"--diagnostics-format=" + format, "t"});
+    directory.write(base + ".zel", source);
+    return RunZel(directory, {"--diagnostics-format=" + format, base});
+}
+
+// The assignment of line 6 and the misspelt name of line 10, where the
+// listing puts the first after line 7; HEAD is both declared and an ELVOR
+// variable of the block type.
+TEST(LocatedMessagesTest, TheReadmesPumpCheckIsPlacedAtLinesSixAndTen) {
+    const ChildResult result = CompileLocated(kPumpCheck, "gnu", "pumpcheck");
+    EXPECT_EQ(result.err,
+              "pumpcheck.zel:6:1: error: Illegal assignment to variable N - datatypes don't "
+              "match\n"
+              "pumpcheck.zel:10:1: warning: Undeclared/unknown variable HEED. Assumed scalar "
+              "real.\n"
+              "pumpcheck.zel:10:1: note: did you mean @HEAD?\n"
+              "pumpcheck.zel:10:1: note: did you mean HEAD?\n");
 }
 
 TEST(LocatedMessagesTest, EachKindOfMessageIsPlacedAtItsConstruct) {
     const LocatedCase cases[] = {
-        {"the README's pump check: the assignment, then the misspelt name", kPumpCheck,
-         "t.zel:6:1: error: Illegal assignment to variable N - datatypes don't match\n"
-         "t.zel:10:1: warning: Undeclared/unknown variable HEED. Assumed scalar real.\n"
-         "t.zel:10:1: note: did you mean @HEAD?\n"
-         "t.zel:10:1: note: did you mean HEAD?\n"},
         {"an undeclared name with nothing close to it",
          "TRANSLATE PUMP\nREAL X\nX = ZYZZYVA\n",
          "t.zel:3:5: warning: Undeclared/unknown variable ZYZZYVA. Assumed scalar real.\n"},
