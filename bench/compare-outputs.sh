@@ -6,16 +6,22 @@
 # difference against a build of the compiler as it was before.
 #
 # Usage: bench/compare-outputs.sh ZEL_A ZEL_B [--zelgen PATH] [--programs N] [--keep DIR]
+#                                 [--b-options WORDS] [--every-difference]
 #   --zelgen PATH  the program generator (default: zelgen/zelgen beside ZEL_A)
 #   --programs N   generated programs of each kind, well-formed and broken (default 150)
 #   --keep DIR     work in DIR and leave it there (default: a temporary folder, removed)
-# Exits 0 when every run agrees, 1 at the first difference, which it prints.
+#   --b-options WORDS  put these words before the arguments of every run of ZEL_B
+#                  (such as --diagnostics-format=json); its standard error, where
+#                  such options write, is then not compared
+#   --every-difference  go on after a difference and list every case that differs
+# Exits 0 when every run agrees, 1 at the first difference (or after listing
+# them all), which it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repository=$(pwd)
 
 usage() {
-    sed -n 's/^# \{0,1\}//; 8,11p' "$0" >&2
+    sed -n 's/^# \{0,1\}//; 8,18p' "$0" >&2
     exit 2
 }
 
@@ -26,11 +32,15 @@ shift 2
 zelgen="$(dirname "$zel_a")/zelgen/zelgen"
 programs=150
 keep=""
+b_options=""
+every_difference=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --zelgen) zelgen=$(realpath "$2"); shift 2 ;;
         --programs) programs=$2; shift 2 ;;
         --keep) keep=$2; shift 2 ;;
+        --b-options) b_options=$2; shift 2 ;;
+        --every-difference) every_difference=1; shift ;;
         *) usage ;;
     esac
 done
@@ -140,27 +150,32 @@ add_fuzz_seeds() {
 
 # --------------------------------------------------------------- the runs
 
-# run_case BINARY CASE_FOLDER RESULT_FOLDER: the run's folder gets the case's
-# inputs; stdout, stderr and the exit code go into files beside what it writes.
+# run_case BINARY CASE_FOLDER RESULT_FOLDER [EXTRA_WORDS]: the run's folder gets
+# the case's inputs; stdout, stderr and the exit code go into files beside what
+# it writes. With extra words (put before the case's arguments) the standard
+# error is kept apart, out of the comparison.
 run_case() {
-    local binary=$1 case_folder=$2 result=$3 arguments=()
+    local binary=$1 case_folder=$2 result=$3 extra=() arguments=()
+    [ -n "${4:-}" ] && read -r -a extra <<<"$4"
     rm -rf "$result"
     mkdir -p "$result/files"
     cp -r "$case_folder"/. "$result/files/"
     rm "$result/files/arguments"
     mapfile -t arguments <"$case_folder/arguments"
     [ "${arguments[0]:-}" = "" ] && arguments=("${arguments[@]:1}")
-    local code=0
-    (cd "$result/files" && env -u ZEL_SCRAMBLE_KEYS "$binary" "${arguments[@]}" \
-        </dev/null >"$result/stdout" 2>"$result/stderr") || code=$?
+    local code=0 stderr_file="$result/stderr"
+    [ ${#extra[@]} -gt 0 ] && stderr_file="$result.stderr"
+    (cd "$result/files" && env -u ZEL_SCRAMBLE_KEYS "$binary" "${extra[@]}" "${arguments[@]}" \
+        </dev/null >"$result/stdout" 2>"$stderr_file") || code=$?
     echo "$code" >"$result/exit-code"
 }
 export -f run_case
 
 # The first file that differs, and the first differing line in it.
 first_difference() {
-    local name=$1 left="$runs/a/$1" right="$runs/b/$1" report
-    report=$(diff -rq "$left" "$right" 2>&1 | head -n 1) || true
+    local name=$1 left="$runs/a/$1" right="$runs/b/$1" report excluded=()
+    [ -n "$b_options" ] && excluded=(--exclude=stderr)
+    report=$(diff -rq "${excluded[@]}" "$left" "$right" 2>&1 | head -n 1) || true
     [ -z "$report" ] && return 0
     echo "compare: DIFFERENCE in case $name ($(tr '\n' ' ' <"$corpus/$name/arguments"))"
     echo "  $report"
@@ -184,20 +199,31 @@ echo "compare: $case_count cases; running $zel_a and $zel_b"
 
 for side in a b; do
     binary=$zel_a
-    [ "$side" = b ] && binary=$zel_b
+    extra=""
+    [ "$side" = b ] && binary=$zel_b && extra=$b_options
     find "$corpus" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort |
-        xargs -P "$PARALLEL_RUNS" -I{} bash -c 'run_case "$0" "$1/{}" "$2/{}"' \
-            "$binary" "$corpus" "$runs/$side"
+        xargs -P "$PARALLEL_RUNS" -I{} bash -c 'run_case "$0" "$1/{}" "$2/{}" "$3"' \
+            "$binary" "$corpus" "$runs/$side" "$extra"
 done
 
 compared=0
+differing=0
 for folder in "$corpus"/*/; do
     name=$(basename "$folder")
     if ! first_difference "$name"; then
-        echo "compare: FAILED after $compared identical cases"
-        exit 1
+        if [ "$every_difference" -eq 0 ]; then
+            echo "compare: FAILED after $compared identical cases"
+            exit 1
+        fi
+        differing=$((differing + 1))
     fi
     compared=$((compared + 1))
 done
 cd "$repository"
-echo "compare: no difference in $compared cases (stdout, stderr, exit code, every file written)"
+compared_outputs="stdout, stderr, exit code, every file written"
+[ -n "$b_options" ] && compared_outputs="stdout, exit code, every file written; $zel_b run with $b_options"
+if [ "$differing" -gt 0 ]; then
+    echo "compare: FAILED: $differing of $compared cases differ ($compared_outputs)"
+    exit 1
+fi
+echo "compare: no difference in $compared cases ($compared_outputs)"

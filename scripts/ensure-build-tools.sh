@@ -20,6 +20,9 @@ need_command pkg-config pkg-config
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 # The language server reads and writes its messages with this JSON library.
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+# The SARIF output is checked against its schema with this validator; the
+# test is skipped without it.
+python3 -c 'import jsonschema' >/dev/null 2>&1 || missing+=(python3-jsonschema)
 # The editor extension and its grammar are tested with Node.js.
 need_command node nodejs
 need_command npm npm

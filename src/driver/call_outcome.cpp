@@ -15,6 +15,8 @@ void NoteProcedureErrors(int errors) {
 
 void NoteFailedParse() { callFailed = true; }
 
+void NoteReportedError() { callFailed = true; }
+
 void NoteUnopenedSource() { callFailed = true; }
 
 void NoteUnwrittenOutput() { callFailed = true; }

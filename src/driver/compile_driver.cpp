@@ -4,6 +4,7 @@
 #include "codegen/compiler_initialisation.h"
 #include "driver/call_outcome.h"
 #include "driver/current_files.h"
+#include "driver/diagnostic_records.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
 #include "driver/source_search.h"
@@ -12,6 +13,7 @@
 #include "output/pending_file.h"
 #include "output/scrambling_keys.h"
 #include "parser/parse.h"
+#include "scanner/source_span.h"
 #include "scanner/token_codes.h"
 #include "scanner/token_texts.h"
 
@@ -77,6 +79,13 @@ void CompileAllFiles() {
     call.allFilesRunActive = false;
 }
 
+// Makes an open source current, its positions counted from its first line
+// and its records named after it.
+void EnterSource(std::FILE *source, const std::string &name) {
+    MakeCurrentSource(source);
+    NoteSourceName(name, StartSourcePositions());
+}
+
 // The texts of a call's tokens are freed when it ends, with the two places
 // that may still point to one.
 void ReleaseTexts() {
@@ -100,6 +109,7 @@ int RunCompilerCall(int argc, char **argv) {
     call = CallState();
     ResetCallOutcome();
     ResetStalePartialRemoval();
+    StartRecordsOfCall();
     if (argv != nullptr) {
         ApplyOptions(argc, argv);
     }
@@ -131,7 +141,7 @@ void CompileFile(const std::string &path) {
         ExitWithUnopenedSource(path, reason);
     }
     OpenLogAndListing(path);
-    MakeCurrentSource(source);
+    EnterSource(source, path);
     ReportParseResult(Parse(), ParseScope::NamedFile);
     CloseCurrentFiles();
 }
@@ -167,7 +177,7 @@ int NextSourceFile() {
     if (call.sourcesOpened > 0) {
         CloseCurrentFiles();
     }
-    MakeCurrentSource(source);
+    EnterSource(source, name);
     OpenLogAndListing(name);
     ++call.sourcesOpened;
     call.lastSearchStatus = call.search.Next();

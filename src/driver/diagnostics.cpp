@@ -1,8 +1,12 @@
 #include "driver/diagnostics.h"
 
+#include "driver/call_outcome.h"
 #include "driver/current_files.h"
+#include "driver/diagnostic_records.h"
 #include "host/data_manager.h"
+#include "parser/construct_span.h"
 #include "scanner/scanner_state.h"
+#include "scanner/source_span.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,11 +46,15 @@ void WriteMessage(std::FILE *destination, const char *prefix, const std::string 
     std::fputc('\n', destination);
 }
 
-void WriteEverywhere(const char *prefix, const char *format, const char *text) {
+// Writes the message to its three places, then hands its record to the
+// host's handler.
+void WriteEverywhere(ZelSeverity severity, const char *prefix, const char *format,
+                     const char *text, const SourceSpan &span) {
     std::string message = FillFormat(format, text);
     WriteMessage(stdout, prefix, message);
     WriteMessage(currentLog, prefix, message);
     WriteMessage(currentListing, prefix, message);
+    DeliverRecord(severity, message, span);
 }
 
 void WriteParseErrorWithLine(std::FILE *destination, const char *message) {
@@ -69,19 +77,30 @@ void WriteParseErrorWithoutLine(std::FILE *destination, const char *message) {
 
 } // namespace
 
+// Messages given by the code generator are about the construct being
+// reduced; the scanner's own are about its token.
+// Every Error fails the call, even one that a procedure's start clears from
+// its count (an Error in the line of its TRANSLATE header).
 void ReportError(const char *format, const char *text) {
     ++errorCount;
-    WriteEverywhere(kErrorPrefix, format, text);
+    NoteReportedError();
+    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, ReducedSpan());
+}
+
+void ReportTokenError(const char *format, const char *text) {
+    ++errorCount;
+    NoteReportedError();
+    WriteEverywhere(ZEL_SEVERITY_ERROR, kErrorPrefix, format, text, tokenSpan);
 }
 
 void ReportWarning(const char *format, const char *text) {
-    WriteEverywhere(kWarningPrefix, format, text);
+    WriteEverywhere(ZEL_SEVERITY_WARNING, kWarningPrefix, format, text, ReducedSpan());
 }
 
 void ReportFatal(const char *format, const char *text) {
     ++errorCount;
     fatalSeen = 1;
-    WriteEverywhere(kFatalPrefix, format, text);
+    WriteEverywhere(ZEL_SEVERITY_FATAL, kFatalPrefix, format, text, ReducedSpan());
     ReportFilesCutShort();
     MDexit(kFatalExitCode);
 }
@@ -104,6 +123,10 @@ void ReportParseError(const char *message) {
         }
     }
     ++errorCount;
+    NoteReportedError();
+    // The token the parser or the scanner stopped at: at the end of input,
+    // the empty span after the last character.
+    DeliverRecord(ZEL_SEVERITY_ERROR, message, tokenSpan);
 }
 
 } // namespace zel

@@ -1,6 +1,7 @@
 // The reporters through which every message about the source passes. Each
 // message goes to standard output, the current log and the current listing,
-// in that order. A format holds at most one "%s", filled with `text`; callers
+// in that order, and as a located record to the host's handler (see
+// diagnostic_records.h). A format holds at most one "%s", filled with `text`; callers
 // whose format has none pass no text.
 #pragma once
 
@@ -10,6 +11,9 @@ extern int errorCount; // errors of the current procedure; it is saved only when
 extern int fatalSeen;  // set by a fatal error; no further action runs
 
 void ReportError(const char *format, const char *text = nullptr);
+// An Error about the scanner's current token rather than about the construct
+// being reduced.
+void ReportTokenError(const char *format, const char *text = nullptr);
 void ReportWarning(const char *format, const char *text = nullptr);
 // Counts the error, reports it and ends the process through the data manager.
 [[noreturn]] void ReportFatal(const char *format, const char *text = nullptr);

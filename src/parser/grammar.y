@@ -22,16 +22,39 @@
 %require "3.8"
 %expect 0
 %define api.token.prefix {GRAMMAR_}
-%define api.value.type {zel::TokenValue}
+%define api.value.type {zel::ParserValue}
 %token-table
 
 %code requires {
-#include "scanner/token_codes.h"
+#include "parser/parser_value.h"
 }
 
 %code {
+#include "driver/diagnostic_records.h"
+#include "driver/diagnostics.h"
+#include "parser/construct_span.h"
 #include "parser/reduction_steps.h"
 #include "parser/grammar_facts.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+/* A syntax error is reported with the constructs still open on the parser's
+ * stack; the states and values of the stack are the generated parser's own,
+ * which only a call from inside it can reach. */
+template <typename State>
+void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
+                              const zel::ParserValue *values);
+#define yyerror(message) ReportSyntaxErrorOnStack(message, yyss, yyssp, yyvs)
+
+namespace {
+/* The value of the reduction under way, the parser's own, which the
+ * reporters read through ReducedSpan; null outside a parse. Its start is its
+ * first symbol's, and an empty rule whose actions may report sets it with
+ * StartEmptyConstruct. */
+zel::ParserValue *reducedValue = nullptr;
+} // namespace
 }
 
 /* Value tokens and the line end. */
@@ -142,6 +165,10 @@
 %token XNOR 357
 %token XOR 358
 
+/* The reporters read the span of the reduction under way from the parser's
+ * own variables, so that no reduction pays for it. */
+%initial-action { reducedValue = &yyval; }
+
 %start procedure_list
 
 %%
@@ -157,7 +184,9 @@ procedure_list
     ;
 
 reactions_start
-    : %empty                            { zel::DispatchAction(333); }           /* 3 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(333);
+                                          zel::LeaveProcedureHeader(); }  /* 3 */
     ;
 
 procedure
@@ -166,7 +195,9 @@ procedure
     ;
 
 block_start
-    : %empty                            { zel::DispatchAction(330); }           /* 5 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(330);
+                                          zel::LeaveProcedureHeader(); }  /* 5 */
     ;
 
 procedure
@@ -175,7 +206,9 @@ procedure
     ;
 
 feed_start
-    : %empty                            { zel::DispatchAction(331); }           /* 7 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(331);
+                                          zel::LeaveProcedureHeader(); }  /* 7 */
     ;
 
 procedure
@@ -184,7 +217,9 @@ procedure
     ;
 
 product_start
-    : %empty                            { zel::DispatchAction(332); }           /* 9 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(332);
+                                          zel::LeaveProcedureHeader(); }  /* 9 */
     ;
 
 procedure
@@ -193,7 +228,9 @@ procedure
     ;
 
 connection_start
-    : %empty                            { zel::DispatchAction(376); }           /* 11 */
+    : %empty                            { zel::EnterProcedureHeader();
+                                          zel::DispatchAction(376);
+                                          zel::LeaveProcedureHeader(); }  /* 11 */
     ;
 
 procedure
@@ -218,11 +255,13 @@ type_keyword
  * variables. */
 
 qualifier_start
-    : %empty                            { zel::DispatchAction(357); }           /* 17 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(357); }           /* 17 */
     ;
 
 qualifier_path_end
-    : %empty                            { zel::DispatchAction(359); }           /* 18 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(359); }           /* 18 */
     ;
 
 qualifier_declaration
@@ -341,7 +380,8 @@ encryption_statement
 /* Controller blocks and controller statements. */
 
 controller_start
-    : %empty                            { zel::DispatchAction(364); }           /* 50 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(364); }           /* 50 */
     ;
 
 controller_block
@@ -460,7 +500,8 @@ control_statement
  * already read. */
 
 for_body_start
-    : %empty                            { zel::DispatchAction(51); }            /* 95 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(51); }            /* 95 */
     ;
 
 for_statement
@@ -513,7 +554,8 @@ if_tail
     ;
 
 else_start
-    : %empty                            { zel::DispatchAction(50); }            /* 110 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(50); }            /* 110 */
     ;
 
 if_tail
@@ -521,11 +563,13 @@ if_tail
     ;
 
 elseif_start
-    : %empty                            { zel::DispatchAction(50); }            /* 112 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(50); }            /* 112 */
     ;
 
 elseif_test
-    : %empty                            { zel::DispatchAction(47); }            /* 113 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(47); }            /* 113 */
     ;
 
 if_tail
@@ -567,7 +611,8 @@ or_expression
     ;
 
 or_right_start
-    : %empty                            { zel::DispatchAction(35); }            /* 124 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(35); }            /* 124 */
     ;
 
 or_expression
@@ -576,7 +621,8 @@ or_expression
     ;
 
 and_right_start
-    : %empty                            { zel::DispatchAction(36); }            /* 126 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(36); }            /* 126 */
     ;
 
 and_expression
@@ -735,7 +781,8 @@ nelem_arguments
 /* A possibly empty counted list of values (USER, ZEL_STYPE). */
 
 argument_list
-    : %empty                            { zel::DispatchAction(54); }            /* 199 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(54); }            /* 199 */
     | value_expression                  { zel::DispatchAction(30); }            /* 200 */
     | argument_list ',' value_expression
                                         { zel::DispatchAction(31); }            /* 201 */
@@ -757,7 +804,8 @@ nelem_reference
     ;
 
 nelem_dot
-    : %empty                            { zel::DispatchAction(310); }           /* 206 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(310); }           /* 206 */
     ;
 
 nelem_reference
@@ -770,7 +818,8 @@ variable_reference
     ;
 
 qualified_dot
-    : %empty                            { zel::DispatchAction(310); }           /* 209 */
+    : %empty                            { zel::StartEmptyConstruct($$);
+                                          zel::DispatchAction(310); }           /* 209 */
     ;
 
 variable_reference
@@ -854,3 +903,88 @@ const char *zel::TerminalNameOfCode(int tokenCode) {
     }
     return yytname[YYTRANSLATE(tokenCode)];
 }
+
+namespace {
+
+/* The constructs that a later token closes, by the symbol that opens them on
+ * the stack: an IF is the IF keyword until its condition is read, and the
+ * IF head after that. */
+struct OpenConstruct {
+    yysymbol_kind_t symbol;
+    const char *keyword; /* the opening keyword, as the note's span covers it */
+    const char *name;
+    const char *closing;
+};
+
+constexpr OpenConstruct kOpenConstructs[] = {
+    {YYSYMBOL_IF, "IF", "IF", "ENDIF"},
+    {YYSYMBOL_if_head, "IF", "IF", "ENDIF"},
+    {YYSYMBOL_ELSEIF, "ELSEIF", "ELSEIF", "ENDIF"},
+    {YYSYMBOL_ELSE, "ELSE", "ELSE", "ENDIF"},
+    {YYSYMBOL_FOR, "FOR", "FOR", "ENDFOR"},
+    {YYSYMBOL_WITHIN, "WITHIN", "WITHIN", "ENDWITHIN"},
+    {YYSYMBOL_BEGIN, "BEGIN", "BEGIN CONTROLLER", "END CONTROLLER"},
+    {YYTRANSLATE('['), "[", "bracketed text", "]"},
+    {YYTRANSLATE('&'), "&", "substitution", "&"},
+};
+
+const OpenConstruct *OpenConstructOf(yysymbol_kind_t symbol) {
+    for (const OpenConstruct &construct : kOpenConstructs) {
+        if (construct.symbol == symbol) {
+            return &construct;
+        }
+    }
+    return nullptr;
+}
+
+void AttachOpenConstructNote(const OpenConstruct &construct, const zel::SourcePosition &start) {
+    std::string text = "the ";
+    text += construct.name;
+    text += " at line " + std::to_string(zel::LineInSource(start.line)) + " is still open; ";
+    text += construct.closing;
+    text += " closes it";
+    const int keywordLength = static_cast<int>(std::strlen(construct.keyword));
+    zel::AttachNote(zel::NoteRecord{ZEL_NOTE_OPEN_CONSTRUCT, std::move(text),
+                                    zel::SpanOfBytes(start, keywordLength), std::string()});
+}
+
+} // namespace
+
+/* The states above the initial one, from the bottom, each with the value of
+ * the symbol that led to it: the open constructs outermost first. */
+template <typename State>
+void ReportSyntaxErrorOnStack(const char *message, const State *bottom, const State *top,
+                              const zel::ParserValue *values) {
+    if (zel::RecordsWanted()) {
+        for (const State *state = bottom + 1; state <= top; ++state) {
+            const OpenConstruct *construct = OpenConstructOf(YY_ACCESSING_SYMBOL(*state));
+            if (construct != nullptr) {
+                AttachOpenConstructNote(*construct, values[state - bottom].start);
+            }
+        }
+    }
+    zel::ReportParseError(message);
+}
+
+namespace {
+
+/* A construct ends with the last token shifted: the lookahead's predecessor
+ * while a lookahead waits, else the last token scanned. */
+zel::SourcePosition ConstructEnd() {
+    return yychar == GRAMMAR_YYEMPTY ? zel::tokenSpan.last : zel::shiftedTokenEnd;
+}
+
+} // namespace
+
+zel::SourceSpan zel::ReducedSpan() {
+    if (reducedValue == nullptr) {
+        return SourceSpan{};
+    }
+    const SourcePosition start =
+        placedAtProcedureHeader ? translateSpan.first : reducedValue->start;
+    return SourceSpan{start, ConstructEnd()};
+}
+
+void zel::StartEmptyConstruct(ParserValue &value) { value.start = ConstructEnd(); }
+
+void zel::ForgetReducedSpan() { reducedValue = nullptr; }

@@ -2,9 +2,11 @@
 
 #include "driver/current_files.h"
 #include "driver/diagnostics.h"
+#include "parser/construct_span.h"
 #include "parser/grammar.h"
 #include "parser/reduction_steps.h"
 #include "scanner/scanner.h"
+#include "scanner/source_span.h"
 
 #include <cstring>
 
@@ -12,19 +14,21 @@ namespace zel {
 
 int Parse() {
     StartScanning(currentSource);
-    return yyparse();
+    const int result = yyparse();
+    ForgetReducedSpan();
+    return result;
 }
 
-void TakeTextArgument(const TokenValue &value) {
-    text_argument = value.text;
+void TakeTextArgument(const ParserValue &value) {
+    text_argument = value.token.text;
 }
 
-void TakeRealArgument(const TokenValue &value) {
-    real_argument = value.real;
+void TakeRealArgument(const ParserValue &value) {
+    real_argument = value.token.real;
 }
 
-void TakeIntegerArgument(const TokenValue &value) {
-    integer_argument = value.integer;
+void TakeIntegerArgument(const ParserValue &value) {
+    integer_argument = value.token.integer;
 }
 
 // The generated parser's texts for a syntax error and for a full stack,
@@ -49,13 +53,12 @@ const char *ParserMessageText(const char *generatedText) {
 } // namespace zel
 
 // The lookahead's value is the scanner's tokenValue, which tokens without a
-// value of their own leave as it was.
+// value of their own leave as it was, with where the token starts. The
+// parser reads a token only once it has shifted the one before, whose end
+// is noted first.
 int yylex() {
+    zel::shiftedTokenEnd = zel::tokenSpan.last;
     const int code = zel::ScanToken();
-    yylval = zel::tokenValue;
+    yylval = zel::ParserValue{zel::tokenValue, zel::tokenSpan.first};
     return code;
-}
-
-void yyerror(const char *message) {
-    zel::ReportParseError(message);
 }

@@ -1,20 +1,19 @@
-// What the grammar's reductions call: the scanner behind the parser, the
-// syntax-error reporter, and the copies of a token's value into the action
-// slots. The generated parser includes this file and nothing else of ours.
+// What the grammar's reductions call: the scanner behind the parser and the
+// copies of a token's value into the action slots.
 #pragma once
 
 #include "codegen/action_dispatch.h"
+#include "parser/parser_value.h"
 #include "scanner/token_codes.h"
 
-// The generated parser's own names for its token source and its reporter.
+// The generated parser's own name for its token source.
 int yylex();
-void yyerror(const char *message);
 
 namespace zel {
 
-void TakeTextArgument(const TokenValue &value);
-void TakeRealArgument(const TokenValue &value);
-void TakeIntegerArgument(const TokenValue &value);
+void TakeTextArgument(const ParserValue &value);
+void TakeRealArgument(const ParserValue &value);
+void TakeIntegerArgument(const ParserValue &value);
 
 // The parser's two messages in the words this compiler has always used:
 // "parse error" and "parser stack overflow".

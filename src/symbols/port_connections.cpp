@@ -88,4 +88,21 @@ std::int32_t FindPortConnection(const char *name, std::int32_t &streamKind) {
     return -1;
 }
 
+std::vector<std::string> PortConnectionNames() {
+    std::vector<std::string> names;
+    for (const PortDirection direction : {kInletPort, kOutletPort}) {
+        const std::int32_t count = PortCount(direction);
+        const unsigned char *entries = PortEntries(direction);
+        for (std::int32_t index = 0; entries != nullptr && index < count; ++index) {
+            const unsigned char *entry =
+                entries + FL_PORT_ENTRY_BYTES * static_cast<std::size_t>(index);
+            char abbreviation[FL_ABBREVIATION_BYTES] = {};
+            FLgetabv(entry, nullptr, 0, abbreviation, FL_ABBREVIATION_BYTES);
+            names.push_back(std::string(direction == kInletPort ? kInletPrefix : kOutletPrefix) +
+                            abbreviation);
+        }
+    }
+    return names;
+}
+
 } // namespace zel

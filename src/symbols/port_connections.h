@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -23,5 +24,9 @@ bool SplitPortName(const char *name, PortName &port);
 // port's stream kind in `streamKind`; -1 when `name` is no port of the block
 // type being compiled.
 std::int32_t FindPortConnection(const char *name, std::int32_t &streamKind);
+
+// The names of all port connection variables of the block type being
+// compiled, inlets first, each in table order.
+std::vector<std::string> PortConnectionNames();
 
 } // namespace zel

@@ -1,9 +1,11 @@
 #include "symbols/variable_resolution.h"
 
 #include "codegen/compiler_stack.h"
+#include "driver/diagnostic_records.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
 #include "scanner/name_case.h"
+#include "symbols/name_suggestions.h"
 #include "symbols/port_connections.h"
 #include "symbols/procedure_state.h"
 #include "symbols/symbol_table.h"
@@ -153,6 +155,9 @@ std::int32_t ResolveVariable(std::string_view writtenName, VAenvironment *enviro
     if (subscripts >= 0) {
         symbolRecord = EnterPortConnection(name, streamKind, subscripts);
         return 0;
+    }
+    if (RecordsWanted()) {
+        SuggestCloseNames(name, prefixed, environment, record);
     }
     EnterUndeclaredVariable(name);
     symbolRecord = 0;

@@ -2,6 +2,7 @@
 // listing, and how it counts.
 #include "driver/compile_driver.h"
 #include "driver/current_files.h"
+#include "driver/diagnostic_records.h"
 #include "driver/diagnostics.h"
 #include "file_contents.h"
 #include "scanner/scanner_state.h"
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
+#include <zelcomp.h>
 
 namespace zel {
 namespace {
@@ -131,6 +134,55 @@ TEST_F(DiagnosticsTest, AFailedParseIsReportedInTheFormOfItsScope) {
     auto allFiles = Written([] { ReportParseResult(2, ParseScope::AllFilesRun); });
     EXPECT_EQ(allFiles[0], "ZEL compilation failed.\n");
     EXPECT_EQ(allFiles[1], "ZEL compilation failed.\n");
+}
+
+// What a handler keeps of each record it receives.
+struct Received {
+    std::size_t structSize;
+    int severity;
+    std::string text;
+    std::vector<std::string> notes;
+    std::vector<std::string> replacements;
+};
+
+void KeepRecord(const ZelDiagnostic *record, void *user) {
+    Received received{record->struct_size, record->severity, record->text, {}, {}};
+    for (std::size_t index = 0; index < record->note_count; ++index) {
+        received.notes.push_back(record->notes[index]->text);
+        const char *replacement = record->notes[index]->replacement;
+        received.replacements.push_back(replacement != nullptr ? replacement : "(none)");
+    }
+    static_cast<std::vector<Received> *>(user)->push_back(received);
+}
+
+// Each report hands one record, with the notes attached since the last, to
+// the registered handler, which sees the text as printed; without a handler
+// nothing is kept, and what is printed is the same either way.
+TEST_F(DiagnosticsTest, AHandlerReceivesEveryReportWithItsNotesUntilItIsCleared) {
+    std::vector<Received> records;
+    ZelCompSetDiagnosticHandler(KeepRecord, &records);
+    const SourceSpan nowhere{};
+    AttachNote(NoteRecord{ZEL_NOTE_SUGGESTION, "did you mean HEAD?", nowhere, "HEAD"});
+    EXPECT_EQ(Written([] { ReportWarning("Undeclared/unknown variable %s. Assumed scalar real.",
+                                         "HEED"); }),
+              Everywhere("Warning: Undeclared/unknown variable HEED. Assumed scalar real.\n"));
+    Written([] { ReportError("Logical expression expected"); });
+    Written([] { ReportParseError("parse error"); });
+    ZelCompSetDiagnosticHandler(nullptr, nullptr);
+    AttachNote(NoteRecord{ZEL_NOTE_SUGGESTION, "kept by nobody", nowhere, "X"});
+    Written([] { ReportError("Runtime stack underflow"); });
+
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].structSize, sizeof(ZelDiagnostic));
+    EXPECT_EQ(records[0].severity, ZEL_SEVERITY_WARNING);
+    EXPECT_EQ(records[0].text, "Undeclared/unknown variable HEED. Assumed scalar real.");
+    EXPECT_EQ(records[0].notes, std::vector<std::string>{"did you mean HEAD?"});
+    EXPECT_EQ(records[0].replacements, std::vector<std::string>{"HEAD"});
+    EXPECT_EQ(records[1].severity, ZEL_SEVERITY_ERROR);
+    EXPECT_TRUE(records[1].notes.empty());
+    EXPECT_EQ(records[2].severity, ZEL_SEVERITY_ERROR);
+    EXPECT_EQ(records[2].text, "parse error");
+    EXPECT_FALSE(RecordsWanted());
 }
 
 } // namespace

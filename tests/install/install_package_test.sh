@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses it as a host would: builds a
 # tiny C host against the installed package, once through find_package and
-# once through pkg-config, compiles a procedure with each, and runs the
+# once through pkg-config, compiles a procedure with each, checks that its
+# diagnostic handler receives the records zel writes, and runs the
 # installed zel and zeldump and reads their manual pages, all without
 # LD_LIBRARY_PATH.
 #
@@ -75,6 +76,27 @@ TRANSLATE MIXER
 INTEGER I
 I = 1 + 2.5
 ZEL
+# Messages of every kind of record: a Warning with a suggestion, Errors, and
+# a parse error with the note of an open IF.
+cat >"$scratch/located.zel" <<'ZEL'
+TRANSLATE MIXER
+INTEGER I
+I = 1 + 2.5
+@TEMP = TEMPS
+IF I > 0 THEN
+  I = 2
+ZEL
+
+# HOST located must write on standard error the records that the installed
+# zel writes with --diagnostics-format=gnu.
+check_records() {
+  local host=$1
+  (cd "$scratch" && "$prefix/$BINDIR/zel" --diagnostics-format=gnu located >/dev/null 2>"$work/zel.err") || true
+  (cd "$scratch" && "$host" located >/dev/null 2>"$work/host.err") || true
+  [ -s "$work/zel.err" ] || fail "zel --diagnostics-format=gnu wrote no records"
+  diff "$work/zel.err" "$work/host.err" ||
+    fail "$host received other records than zel --diagnostics-format=gnu writes"
+}
 
 # Runs HOST in the scratch folder on f.zel and on broken.zel: the first must
 # save feedm.tbl, the second nothing and end with EXPECTED_FAILURE_CODE.
@@ -116,6 +138,7 @@ found_dir=$(sed -n 's/^zelcomp_DIR:PATH=//p' "$work/host-build/CMakeCache.txt")
 cmake --build "$work/host-build" >"$work/host-build.log" 2>&1 ||
   { cat "$work/host-build.log"; fail "the host project does not build"; }
 check_compiles "$work/host-build/tinyhost" "$host_failure_code"
+check_records "$work/host-build/tinyhost"
 
 echo "== a host built with pkg-config"
 command -v pkg-config >/dev/null ||
@@ -128,6 +151,7 @@ export PKG_CONFIG_LIBDIR=$prefix/$LIBDIR/pkgconfig PKG_CONFIG_PATH=
   -Wl,-rpath,"$prefix/$LIBDIR" -o "$work/tinyhost-pc" ||
   fail "the host does not build with pkg-config's flags"
 check_compiles "$work/tinyhost-pc" "$host_failure_code"
+check_records "$work/tinyhost-pc"
 
 echo "== the installed zel and zeldump"
 # An empty entry of a search path is the current directory: a library of
