@@ -90,6 +90,10 @@ TEST(LocatedMessagesTest, EachKindOfMessageIsPlacedAtItsConstruct) {
          "t.zel:4:7: error: invalid character\n"
          "t.zel:4:9: error: parse error\n"
          "t.zel:5:5: error: Unterminated character string open\\n\n"},
+        {"a NUL byte stands at the text that holds it",
+         std::string("TRANSLATE PUMP\nCHARACTER C\nC = \"ab\0c\"\nWARNING \"W\" [x\0y]\n", 56),
+         "t.zel:3:5: error: Character string holds a NUL byte after \"ab\"\n"
+         "t.zel:4:14: error: Bracketed text holds a NUL byte after \"x\"\n"},
         {"an IF left open at the end of the file",
          "TRANSLATE PUMP\nINTEGER A\nA = 1\nIF A > 0 THEN\n   A = 2\n",
          "t.zel:6:1: error: parse error\n"
