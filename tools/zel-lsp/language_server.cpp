@@ -4,6 +4,7 @@
 #include "completions.h"
 #include "name_information.h"
 #include "record_definitions_search.h"
+#include "request_id.h"
 #include "text_positions.h"
 #include "uri.h"
 
@@ -201,14 +202,14 @@ void LanguageServer::Log(int type, const std::string &message) {
     Notify("window/logMessage", Json{{"type", type}, {"message", message}});
 }
 
-void LanguageServer::HandleFramingProblem(const std::string &problem) {
-    RespondError(nullptr, kInvalidRequest, "Message refused: " + problem + ".");
+void LanguageServer::HandleFramingProblem(const std::string &problem, const std::string &body) {
+    RespondError(RequestIdOf(body), kInvalidRequest, "Message refused: " + problem + ".");
 }
 
 void LanguageServer::HandleMessage(const std::string &body) {
     Json message = Json::parse(body, nullptr, false);
     if (message.is_discarded()) {
-        RespondError(nullptr, kParseError, "The message is not JSON.");
+        RespondError(RequestIdOf(body), kParseError, "The message is not JSON.");
         return;
     }
     const Json *id = message.is_object() && message.contains("id") ? &message.at("id") : nullptr;

@@ -37,8 +37,9 @@ public:
 
     // One message body as the client sent it.
     void HandleMessage(const std::string &body);
-    // A message the framing refused: answered with an error.
-    void HandleFramingProblem(const std::string &problem);
+    // A message the framing refused, with what there is of its body:
+    // answered with an error, to the request's id when the body shows one.
+    void HandleFramingProblem(const std::string &problem, const std::string &body);
 
     // Compiles each document changed since its last compilation and
     // publishes its diagnostics.

@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
         if (frame.status == FrameStatus::Message) {
             server.HandleMessage(frame.body);
         } else {
-            server.HandleFramingProblem(frame.problem);
+            server.HandleFramingProblem(frame.problem, frame.body);
         }
     }
     return server.ExitRequested() ? server.ExitCode() : (clientGone ? 1 : server.ExitCode());

@@ -202,6 +202,47 @@ TEST_F(ProtocolTest, BadMessagesAreAnsweredAndTheServerGoesOn) {
     EXPECT_EQ(server.Finish(), 0);
 }
 
+TEST_F(ProtocolTest, AFrameOfTheWrongSizeCostsOnlyItselfAndIsAnsweredToItsId) {
+    LspSession server;
+    server.Initialize(workspace.path());
+    const std::string request = R"({"id":"bad","jsonrpc":"2.0","method":"shutdown"})";
+    auto framed = [&](std::size_t length) {
+        return "Content-Length: " + std::to_string(length) + "\r\n\r\n" + request;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::vector<std::pair<Json, std::string>> errors; // id and message
+    };
+    const Case cases[] = {
+        // Its body is never waited for.
+        {"a length far over the limit", "Content-Length: 100000000000\r\n\r\n",
+         {{nullptr, "Message refused: message of 100000000000 bytes is larger than the limit of 67108864 bytes."}}},
+        // The rest of the body is refused apart.
+        {"a body longer than its length", framed(20),
+         {{"bad", "The message is not JSON."}, {nullptr, "Message refused: header without Content-Length."}}},
+        // The body takes in the start of the next message's header.
+        {"a body shorter than its length", framed(request.size() + 12),
+         {{"bad", "Message refused: Content-Length 60 is longer than the body; the next header follows after 48 "
+                  "bytes."}}},
+    };
+    for (const Case &each : cases) {
+        server.SendBytes(each.bytes);
+        const Json answer = server.Request("textDocument/completion",
+                                           Json{{"textDocument", {{"uri", DocumentUri()}}},
+                                                {"position", {{"line", 0}, {"character", 0}}}});
+        EXPECT_TRUE(answer.contains("result")) << each.what << ": the next request is answered";
+        for (const auto &[id, message] : each.errors) {
+            const std::optional<Json> error = server.Next(std::chrono::seconds(0));
+            ASSERT_TRUE(error.has_value()) << each.what;
+            EXPECT_EQ((*error)["id"], id) << each.what;
+            EXPECT_EQ((*error)["error"]["message"], message) << each.what;
+        }
+        EXPECT_FALSE(server.Next(std::chrono::seconds(0)).has_value()) << each.what << ": nothing else";
+    }
+    EXPECT_EQ(server.Request("shutdown", nullptr)["result"], nullptr);
+}
+
 // Writes an executable script in `directory` and gives its path.
 std::filesystem::path Script(const ScratchDirectory &directory, const std::string &name, const std::string &body) {
     directory.write(name, "#!/bin/sh\n" + body + "\n");
