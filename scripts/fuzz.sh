@@ -2,12 +2,17 @@
 # Fuzzes whole compilations with AFL++, in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build-fuzz/). Every input is one option byte
 # and a source, compiled against the example flowsheet's record definitions.
+# Then it fuzzes the language server's input the same way: every input is a
+# byte stream a client could send (zel-lsp-fuzz), seeded from fuzz/lsp-seeds/.
 #
 # Usage: scripts/fuzz.sh [--executions N | --seconds S]
 #   --executions N  stop after about N executions (CI's smoke: a few thousand)
 #   --seconds S     stop after S seconds (a long run: an hour or more)
-# Without either it runs until interrupted. It fails when the fuzzer found a
-# crash or a hang; the inputs are left in build-fuzz/findings/default/.
+# Each limit holds for each of the two campaigns; without either the first
+# runs until interrupted, and the second then as well. It fails when a
+# fuzzer found a crash or a hang; the inputs are left in
+# build-fuzz/findings/default/ (compilations) or
+# build-fuzz/lsp-findings/default/ (the language server).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,8 +29,8 @@ bash scripts/ensure-build-tools.sh --fuzz
 build_dir=build-fuzz
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=ON \
   -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=afl-clang-fast -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
-  >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target zelfuzz zelgen
+  -DZEL_LSP_FUZZ=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target zelfuzz zelgen zel-lsp-fuzz
 
 seeds="$build_dir/seeds"
 findings="$build_dir/findings"
@@ -71,14 +76,30 @@ timeout_ms=5000
 afl-fuzz -i "$seeds" -o "$findings" -x fuzz/zel.dict -t "$timeout_ms" "${limit[@]}" \
   -- "$build_dir/tools/zelfuzz" "$PWD/examples/RECDEF.qzr" @@
 
-stats="$findings/default/fuzzer_stats"
-executions=$(awk -F': *' '$1 ~ /^execs_done/ {print $2}' "$stats")
-found() { find "$findings/default/$1" -type f ! -name README.txt | wc -l; }
-crashes=$(found crashes)
-hangs=$(found hangs)
-echo "fuzz: $executions executions, $crashes crashes, $hangs hangs"
-if [ "$crashes" -ne 0 ] || [ "$hangs" -ne 0 ]; then
-  echo "fuzz: the inputs are in $findings/default/crashes and $findings/default/hangs;" >&2
-  echo "replay one with: $build_dir/tools/zelfuzz examples/RECDEF.qzr INPUT (ZELFUZZ_VERBOSE=1 shows the output)" >&2
-  exit 1
-fi
+# What a campaign found, in one line; false when it found a crash or a hang.
+report() {
+  local name=$1 found_in=$2 replay=$3
+  local executions crashes hangs
+  executions=$(awk -F': *' '$1 ~ /^execs_done/ {print $2}' "$found_in/default/fuzzer_stats")
+  crashes=$(find "$found_in/default/crashes" -type f ! -name README.txt | wc -l)
+  hangs=$(find "$found_in/default/hangs" -type f ! -name README.txt | wc -l)
+  echo "fuzz: $name: $executions executions, $crashes crashes, $hangs hangs"
+  if [ "$crashes" -ne 0 ] || [ "$hangs" -ne 0 ]; then
+    echo "fuzz: the inputs are in $found_in/default/crashes and $found_in/default/hangs;" >&2
+    echo "replay one with: $replay INPUT" >&2
+    return 1
+  fi
+}
+
+status=0
+report compilations "$findings" \
+  "$build_dir/tools/zelfuzz examples/RECDEF.qzr (ZELFUZZ_VERBOSE=1 shows the output)" || status=1
+
+# The language server's input: each run reads one stream and answers it,
+# without ever starting a compiler, in well under a millisecond.
+lsp_findings="$build_dir/lsp-findings"
+rm -rf "$lsp_findings"
+afl-fuzz -i fuzz/lsp-seeds -o "$lsp_findings" -x fuzz/lsp.dict -t "$timeout_ms" "${limit[@]}" \
+  -- "$build_dir/tools/lsp/zel-lsp-fuzz"
+report "language server" "$lsp_findings" "$build_dir/tools/lsp/zel-lsp-fuzz" || status=1
+exit "$status"
