@@ -15,6 +15,10 @@ namespace zel::lsp {
 
 namespace {
 
+// poll takes its timeout as an int of milliseconds; a later deadline (the
+// time limit allows an hour) is waited for in more than one poll.
+constexpr int kLongestPollMilliseconds = 1 << 30;
+
 // The pipe the SIGCHLD handler writes a byte to; both ends non-blocking,
 // so that the handler never waits and a full pipe loses only bytes that
 // say the same.
@@ -81,8 +85,7 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
         return 0;
     }
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    constexpr int kLongestPoll = 1 << 30;
-    return milliseconds > kLongestPoll ? kLongestPoll : static_cast<int>(milliseconds);
+    return milliseconds > kLongestPollMilliseconds ? kLongestPollMilliseconds : static_cast<int>(milliseconds);
 }
 
 class ChildWatch {
