@@ -15,8 +15,8 @@ namespace zel::lsp {
 
 namespace {
 
-// poll takes its timeout as an int of milliseconds; a later deadline (the
-// time limit allows an hour) is waited for in more than one poll.
+// poll takes its timeout as an int of milliseconds, so one poll waits at
+// most this long (about 12 days); a later deadline takes more than one.
 constexpr int kLongestPollMilliseconds = 1 << 30;
 
 // The pipe the SIGCHLD handler writes a byte to; both ends non-blocking,
