@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
 # Fuzzes with AFL++, in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (in build-fuzz/), two harnesses in turn:
+# UndefinedBehaviorSanitizer (in build-fuzz/), three harnesses in turn:
 #   compilations  whole compilations: every input is one option byte and a
 #                 source, compiled against the example flowsheet's record
 #                 definitions (tools/zelfuzz/main.cpp);
 #   catalogue     the record-definition reader alone: every input is the text
-#                 of a RECDEF.qzr (tools/zelfuzz/catalogue.cpp).
+#                 of a RECDEF.qzr (tools/zelfuzz/catalogue.cpp);
+#   server        the language server's input: every input is a byte stream a
+#                 client could send (tools/zel-lsp/fuzz_messages.cpp), answered
+#                 without ever starting a compiler.
 #
 # Usage: scripts/fuzz.sh [--executions N | --seconds S] [--jobs J] [--only HARNESS]
 #   --executions N  stop after about N executions per fuzzer (CI's smoke: a few thousand)
 #   --seconds S     stop after S seconds per harness (a long run: an hour or more)
 #   --jobs J        J fuzzers side by side on each harness (default 1)
-#   --only HARNESS  fuzz only that harness: compilations or catalogue
+#   --only HARNESS  fuzz only that harness: compilations, catalogue or server
 # Without a limit it runs until interrupted. It fails when a fuzzer found a
-# crash or a hang; the inputs are left in build-fuzz/findings/ (compilations)
-# and build-fuzz/catalogue-findings/ (catalogue), one folder per fuzzer
+# crash or a hang; the inputs are left in build-fuzz/findings/ (compilations),
+# build-fuzz/catalogue-findings/ (catalogue) and build-fuzz/lsp-findings/
+# (server), one folder per fuzzer
 # (default/ for a single one, main/ and secondary-K/ for several).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: scripts/fuzz.sh [--executions N | --seconds S] [--jobs J] [--only compilations|catalogue]" >&2
+  echo "usage: scripts/fuzz.sh [--executions N | --seconds S] [--jobs J] [--only compilations|catalogue|server]" >&2
   exit 2
 }
 limit=()
 jobs=1
-harnesses=(compilations catalogue)
+harnesses=(compilations catalogue server)
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage
   case "$1" in
@@ -33,7 +37,7 @@ while [ $# -gt 0 ]; do
     --seconds) limit=(-V "$2") ;;
     --jobs) jobs=$2 ;;
     --only)
-      case "$2" in compilations | catalogue) harnesses=("$2") ;; *) usage ;; esac ;;
+      case "$2" in compilations | catalogue | server) harnesses=("$2") ;; *) usage ;; esac ;;
     *) usage ;;
   esac
   shift 2
@@ -45,8 +49,9 @@ bash scripts/ensure-build-tools.sh --fuzz
 build_dir=build-fuzz
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=ON \
   -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=afl-clang-fast -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
-  >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target zelfuzz zelfuzz-catalogue zelgen
+  -DZEL_LSP_FUZZ=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target zelfuzz zelfuzz-catalogue zelgen \
+  zel-lsp-fuzz
 
 # The seed corpus of compilations: the example flowsheet, the hand-written
 # seeds of fuzz/seeds/, and generated programs, well-formed and broken. Each
@@ -165,6 +170,12 @@ for harness in "${harnesses[@]}"; do
       "$build_dir/tools/zelfuzz" "$PWD/examples/RECDEF.qzr" @@
     [ "$found" -eq 0 ] || echo "replay one with: $build_dir/tools/zelfuzz examples/RECDEF.qzr INPUT" \
       "(ZELFUZZ_VERBOSE=1 shows the output)" >&2
+  elif [ "$harness" = server ]; then
+    cp fuzz/lsp-seeds/* "$seeds/"
+    # Each run reads one stream and answers it in well under a millisecond.
+    fuzz server "$seeds" "$build_dir/lsp-findings" 5000 fuzz/lsp.dict -- \
+      "$build_dir/tools/lsp/zel-lsp-fuzz"
+    [ "$found" -eq 0 ] || echo "replay one with: $build_dir/tools/lsp/zel-lsp-fuzz INPUT" >&2
   else
     catalogue_seeds "$seeds"
     # The reader takes milliseconds for the largest input the fuzzer writes

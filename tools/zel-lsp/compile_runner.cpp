@@ -1,5 +1,7 @@
 #include "compile_runner.h"
 
+#include "child_wait.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <thread>
 
 namespace zel::lsp {
 
@@ -28,20 +30,30 @@ constexpr std::size_t kMaxOutputReadBytes = 64u << 20;
 // 20 bytes each, and the biggest procedure its tables hold is far below
 // this; a runaway compilation is stopped rather than fill the disk.
 constexpr rlim_t kMaxChildFileBytes = rlim_t{1} << 30;
-// How often the parent looks whether the child has ended.
-constexpr std::chrono::milliseconds kFirstPollInterval{1};
-constexpr std::chrono::milliseconds kLongestPollInterval{20};
+// What one read of a compiler's output takes.
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
+// What the compiler wrote, up to kMaxOutputReadBytes, read in chunks so
+// that a short output costs only its own size.
 std::string ReadFileHead(const fs::path &file, bool &exists) {
-    std::ifstream in(file, std::ios::binary);
-    exists = static_cast<bool>(in);
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    exists = descriptor >= 0;
     std::string text;
-    if (!in) {
+    if (!exists) {
         return text;
     }
-    text.resize(kMaxOutputReadBytes);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    char chunk[kReadChunkBytes];
+    while (text.size() < kMaxOutputReadBytes) {
+        const ssize_t count = read(descriptor, chunk, std::min(sizeof chunk, kMaxOutputReadBytes - text.size()));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
     return text;
 }
 
@@ -77,36 +89,28 @@ bool WriteWholeFile(const fs::path &file, const std::string &text) {
     _exit(127);
 }
 
-// Waits for the child within the time limit; kills its process group when
-// the limit passes.
-void AwaitHost(pid_t child, std::chrono::milliseconds timeLimit, CompileOutcome &outcome) {
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    auto interval = kFirstPollInterval;
-    int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            break;
+// Waits for the child within the time limit or until the request calls it
+// off; AwaitChild kills its process group in either case.
+void AwaitHost(pid_t child, const CompileRequest &request, CompileOutcome &outcome) {
+    const ChildWait wait =
+        AwaitChild(child, std::chrono::steady_clock::now() + request.timeLimit, request.callOff);
+    switch (wait.end) {
+    case ChildEnd::Ended:
+        if (WIFEXITED(wait.status)) {
+            outcome.exitCode = WEXITSTATUS(wait.status);
+        } else if (WIFSIGNALED(wait.status)) {
+            outcome.signal = WTERMSIG(wait.status);
         }
-        if (ended < 0 && errno != EINTR) {
-            outcome.startFailure = std::string("waiting for the compiler failed: ") + std::strerror(errno);
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(-child, SIGKILL);
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            outcome.timedOut = true;
-            return;
-        }
-        std::this_thread::sleep_for(interval);
-        interval = std::min(interval * 2, kLongestPollInterval);
-    }
-    if (WIFEXITED(status)) {
-        outcome.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
+        return;
+    case ChildEnd::TimedOut:
+        outcome.timedOut = true;
+        return;
+    case ChildEnd::CalledOff:
+        outcome.calledOff = true;
+        return;
+    case ChildEnd::Failed:
+        outcome.startFailure = wait.failure;
+        return;
     }
 }
 
@@ -138,6 +142,8 @@ void RunHost(const fs::path &folder, const CompileRequest &request, CompileOutco
         close(errorPipe[0]);
         StartHost(folderText, arguments.data(), errorPipe[1]);
     }
+    // Here as in the child, so that the group exists whichever runs first.
+    setpgid(child, child);
     close(errorPipe[1]);
     int failure = 0;
     ssize_t got;
@@ -151,7 +157,7 @@ void RunHost(const fs::path &folder, const CompileRequest &request, CompileOutco
                                std::strerror(failure);
         return;
     }
-    AwaitHost(child, request.timeLimit, outcome);
+    AwaitHost(child, request, outcome);
 }
 
 } // namespace
@@ -201,10 +207,12 @@ CompileOutcome Compile(ScratchArea &scratch, const CompileRequest &request) {
         outcome.startFailure = "the buffer could not be written to the scratch folder";
     } else {
         RunHost(folder, request, outcome);
-        bool exists = false;
-        outcome.standardOutput = ReadFileHead(folder / "stdout.txt", exists);
-        outcome.standardError = ReadFileHead(folder / "stderr.txt", exists);
-        outcome.listing = ReadFileHead(folder / kListingFileName, outcome.listingWritten);
+        if (!outcome.calledOff) {
+            bool exists = false;
+            outcome.standardOutput = ReadFileHead(folder / "stdout.txt", exists);
+            outcome.standardError = ReadFileHead(folder / "stderr.txt", exists);
+            outcome.listing = ReadFileHead(folder / kListingFileName, outcome.listingWritten);
+        }
     }
     fs::remove_all(folder, error);
     return outcome;

@@ -15,12 +15,15 @@ struct CompileRequest {
     std::filesystem::path recordDefinitions; // copied in as RECDEF.qzr
     std::string sourceText;
     std::chrono::milliseconds timeLimit{30000};
+    // When it becomes readable the compilation is stopped (-1: never).
+    int callOff = -1;
 };
 
 struct CompileOutcome {
     // The host could not be started at all: why, in a sentence.
     std::string startFailure;
     bool timedOut = false;
+    bool calledOff = false; // stopped by the request's callOff: nothing to show
     std::chrono::milliseconds timeLimit{0}; // the request's, for the message
     int exitCode = -1;  // when it ended by itself
     int signal = 0;     // when a signal ended it

@@ -4,6 +4,7 @@
 #include "completions.h"
 #include "name_information.h"
 #include "record_definitions_search.h"
+#include "request_id.h"
 #include "text_positions.h"
 #include "uri.h"
 
@@ -185,30 +186,35 @@ const LanguageServer::MethodEntry LanguageServer::kMethods[] = {
 LanguageServer::LanguageServer(ServerSettings settings, std::function<void(const Json &)> send)
     : settings_(std::move(settings)), send_(std::move(send)) {}
 
+void LanguageServer::Send(Json message) {
+    const std::lock_guard lock(sendMutex_);
+    send_(message);
+}
+
 void LanguageServer::Respond(const Json &id, Json result) {
-    send_(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+    Send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
 void LanguageServer::RespondError(const Json &id, int code, const std::string &message) {
-    send_(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+    Send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
 void LanguageServer::Notify(const char *method, Json params) {
-    send_(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+    Send(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
 }
 
 void LanguageServer::Log(int type, const std::string &message) {
     Notify("window/logMessage", Json{{"type", type}, {"message", message}});
 }
 
-void LanguageServer::HandleFramingProblem(const std::string &problem) {
-    RespondError(nullptr, kInvalidRequest, "Message refused: " + problem + ".");
+void LanguageServer::HandleFramingProblem(const std::string &problem, const std::string &body) {
+    RespondError(RequestIdOf(body), kInvalidRequest, "Message refused: " + problem + ".");
 }
 
 void LanguageServer::HandleMessage(const std::string &body) {
     Json message = Json::parse(body, nullptr, false);
     if (message.is_discarded()) {
-        RespondError(nullptr, kParseError, "The message is not JSON.");
+        RespondError(RequestIdOf(body), kParseError, "The message is not JSON.");
         return;
     }
     const Json *id = message.is_object() && message.contains("id") ? &message.at("id") : nullptr;
@@ -390,6 +396,8 @@ void LanguageServer::DidChange(const Json &params, const Json *) {
         ApplyChange(text, change);
     }
     document->text = std::move(text);
+    // The compilation of the older text can only give stale diagnostics.
+    compilations_.Cancel(uri);
     const Json &identifier = params.at("textDocument");
     if (identifier.contains("version") && identifier.at("version").is_number_integer()) {
         document->version = identifier.at("version").get<std::int64_t>();
@@ -406,6 +414,7 @@ void LanguageServer::DidSave(const Json &params, const Json *) {
     if (params.contains("text") && params.at("text").is_string()) {
         document->text = params.at("text").get<std::string>();
     }
+    compilations_.Cancel(uri);
     // Saving is when users expect the record definitions beside the file to
     // be read again too.
     documents_.MarkChanged(uri);
@@ -414,6 +423,7 @@ void LanguageServer::DidSave(const Json &params, const Json *) {
 void LanguageServer::DidClose(const Json &params, const Json *) {
     const std::string uri = DocumentUri(params);
     documents_.Close(uri);
+    compilations_.Cancel(uri);
     Publish(uri, nullptr, Json::array());
 }
 
@@ -449,26 +459,38 @@ void LanguageServer::Publish(const std::string &uri, const OpenDocument *documen
     Notify("textDocument/publishDiagnostics", std::move(params));
 }
 
-void LanguageServer::CompileAndPublish(const std::string &uri, const OpenDocument &document) {
+void LanguageServer::StartCompilation(const std::string &uri, const OpenDocument &document) {
+    // What is published now must not be followed by what an earlier
+    // compilation gives.
     if (!compilerProblem_.empty()) {
+        compilations_.Cancel(uri);
         Publish(uri, &document, OneDiagnostic(compilerProblem_, document.text));
         return;
     }
     std::string missing;
     const std::optional<fs::path> recordDefinitions = RecordDefinitionsOf(uri, &missing);
     if (!recordDefinitions) {
+        compilations_.Cancel(uri);
         Publish(uri, &document, OneDiagnostic(missing, document.text));
         return;
     }
-    CompileRequest request{compiler_, compilerOptions_, *recordDefinitions, document.text, settings_.timeLimit};
-    const CompileOutcome outcome = Compile(scratch_, request);
-    Publish(uri, &document, DiagnosticsJson(DiagnosticsOf(outcome), document.text));
+    compilations_.Submit(CompileJob{
+        uri, document.version,
+        CompileRequest{compiler_, compilerOptions_, *recordDefinitions, document.text, settings_.timeLimit}});
+}
+
+// On the compiling thread: only the job's own data and Send are used.
+void LanguageServer::PublishOutcome(const CompileJob &job, const CompileOutcome &outcome) {
+    Notify("textDocument/publishDiagnostics",
+           Json{{"uri", job.uri},
+                {"diagnostics", DiagnosticsJson(DiagnosticsOf(outcome), job.request.sourceText)},
+                {"version", job.version}});
 }
 
 void LanguageServer::CompileChangedDocuments() {
     for (const std::string &uri : documents_.TakeChanged()) {
         if (const OpenDocument *document = documents_.Find(uri)) {
-            CompileAndPublish(uri, *document);
+            StartCompilation(uri, *document);
         }
     }
 }

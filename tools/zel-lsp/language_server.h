@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compile_runner.h"
+#include "compile_worker.h"
 #include "document_store.h"
 #include "record_catalogue.h"
 #include "source_position.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,16 +34,20 @@ struct ServerSettings {
 
 class LanguageServer {
 public:
-    // `send` writes one message to the client.
+    // `send` writes one message to the client. It is called from the
+    // thread that compiles too, never from two at once.
     LanguageServer(ServerSettings settings, std::function<void(const Json &)> send);
 
     // One message body as the client sent it.
     void HandleMessage(const std::string &body);
-    // A message the framing refused: answered with an error.
-    void HandleFramingProblem(const std::string &problem);
+    // A message the framing refused, with what there is of its body:
+    // answered with an error, to the request's id when the body shows one.
+    void HandleFramingProblem(const std::string &problem, const std::string &body);
 
-    // Compiles each document changed since its last compilation and
-    // publishes its diagnostics.
+    // Starts a compilation of each document changed since its last one; its
+    // diagnostics are published when it ends, unless a newer change or the
+    // document's close came first. Returns at once: requests are answered
+    // while the compiler runs.
     void CompileChangedDocuments();
     bool AnyDocumentChanged() const { return documents_.AnyChanged(); }
 
@@ -59,6 +65,7 @@ private:
     static const MethodEntry kMethods[];
 
     void Dispatch(const Json &message);
+    void Send(Json message);
     void Respond(const Json &id, Json result);
     void RespondError(const Json &id, int code, const std::string &message);
     void Notify(const char *method, Json params);
@@ -77,7 +84,8 @@ private:
 
     void ReadInitializationOptions(const Json &options);
     void FindCompiler(const std::optional<std::string> &configured);
-    void CompileAndPublish(const std::string &uri, const OpenDocument &document);
+    void StartCompilation(const std::string &uri, const OpenDocument &document);
+    void PublishOutcome(const CompileJob &job, const CompileOutcome &outcome);
     void Publish(const std::string &uri, const OpenDocument *document, Json diagnostics);
     // The catalogue of a document's record definitions, read again when the
     // file changed; null when there is none or it does not read.
@@ -86,8 +94,13 @@ private:
 
     ServerSettings settings_;
     std::function<void(const Json &)> send_;
+    std::mutex sendMutex_;
     DocumentStore documents_;
     ScratchArea scratch_;
+    // After scratch_, so that it ends first: its compilations use it.
+    CompileWorker compilations_{scratch_, [this](const CompileJob &job, const CompileOutcome &outcome) {
+                                       PublishOutcome(job, outcome);
+                                   }};
 
     bool initialized_ = false;
     bool shutdownRequested_ = false;

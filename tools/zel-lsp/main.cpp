@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -84,7 +85,8 @@ int main(int argc, char **argv) {
     // with a signal, so that the scratch folder is still removed.
     signal(SIGPIPE, SIG_IGN);
 
-    bool clientGone = false;
+    // Set by whichever thread's write finds the client gone.
+    std::atomic<bool> clientGone = false;
     LanguageServer server(settings, [&clientGone](const Json &message) {
         if (!clientGone && !WriteMessage(STDOUT_FILENO, SerialisedMessage(message))) {
             clientGone = true;
@@ -92,7 +94,8 @@ int main(int argc, char **argv) {
     });
     MessageReader reader(STDIN_FILENO);
     while (!server.ExitRequested() && !clientGone) {
-        // Changes that arrive in a burst are compiled once, after the last.
+        // Changes that arrive in a burst are compiled once, after the last;
+        // the compilation runs while the next messages are read.
         if (server.AnyDocumentChanged() && !reader.InputWaiting()) {
             server.CompileChangedDocuments();
             continue;
@@ -104,7 +107,7 @@ int main(int argc, char **argv) {
         if (frame.status == FrameStatus::Message) {
             server.HandleMessage(frame.body);
         } else {
-            server.HandleFramingProblem(frame.problem);
+            server.HandleFramingProblem(frame.problem, frame.body);
         }
     }
     return server.ExitRequested() ? server.ExitCode() : (clientGone ? 1 : server.ExitCode());

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,9 @@ constexpr std::string_view kResyncMark = "Content-Length:";
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // Header blocks hold two lines in practice; more than this is no client.
 constexpr int kMaxHeaderLines = 32;
+// The buffer keeps this much room between messages; what a larger message
+// took is given back once it has been read.
+constexpr std::size_t kKeptBufferBytes = 4 * kReadChunkBytes;
 
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
@@ -40,15 +44,61 @@ std::string_view Trimmed(std::string_view text) {
 
 Frame Problem(FrameStatus status, std::string problem) { return Frame{status, {}, std::move(problem)}; }
 
+// How a "Content-Length: N" header line begins `text`.
+enum class HeaderStart {
+    None,  // it does not
+    Cut,   // `text` ends inside such a line
+    Whole, // the line with its number and line end
+};
+
+HeaderStart LengthHeaderStartOf(std::string_view text) {
+    const std::size_t compared = std::min(text.size(), kResyncMark.size());
+    if (text.substr(0, compared) != kResyncMark.substr(0, compared)) {
+        return HeaderStart::None;
+    }
+    std::size_t at = compared;
+    auto skip = [&](auto belongs) {
+        const std::size_t from = at;
+        while (at < text.size() && belongs(text[at])) {
+            ++at;
+        }
+        return at - from;
+    };
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    skip(blank);
+    const std::size_t digits = skip([](char c) { return c >= '0' && c <= '9'; });
+    skip(blank);
+    if (at == text.size() || (text[at] == '\r' && at + 1 == text.size())) {
+        return HeaderStart::Cut;
+    }
+    const bool lineEnd = text[at] == '\n' || (text[at] == '\r' && text[at + 1] == '\n');
+    return lineEnd && digits > 0 ? HeaderStart::Whole : HeaderStart::None;
+}
+
 } // namespace
+
+std::size_t SwallowedHeaderAt(std::string_view body) {
+    for (std::size_t at = body.find(kResyncMark.front()); at != std::string_view::npos;
+         at = body.find(kResyncMark.front(), at + 1)) {
+        if (LengthHeaderStartOf(body.substr(at)) != HeaderStart::None) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
 
 bool MessageReader::Fill() {
     if (endOfInput_) {
         return false;
     }
-    if (position_ > 0) {
-        buffer_.erase(0, position_);
-        position_ = 0;
+    if (frameStart_ > 0) {
+        buffer_.erase(0, frameStart_);
+        position_ -= frameStart_;
+        frameStart_ = 0;
+        // After a large message, the memory it took goes back.
+        if (buffer_.capacity() > kKeptBufferBytes && buffer_.size() <= kKeptBufferBytes) {
+            buffer_.shrink_to_fit();
+        }
     }
     char chunk[kReadChunkBytes];
     for (;;) {
@@ -67,11 +117,13 @@ bool MessageReader::Fill() {
 
 MessageReader::LineStatus MessageReader::ReadHeaderLine(std::string &line) {
     for (;;) {
-        const std::size_t end = buffer_.find('\n', position_);
-        if (end != std::string::npos) {
-            if (end - position_ > kMaxHeaderLineBytes) {
-                return LineStatus::TooLong;
-            }
+        // A line end is looked for only as far as a header line may reach,
+        // so that a stream without one costs no search of all it holds.
+        const std::size_t available = buffer_.size() - position_;
+        const void *found =
+            std::memchr(buffer_.data() + position_, '\n', std::min(available, kMaxHeaderLineBytes + 1));
+        if (found != nullptr) {
+            const std::size_t end = static_cast<std::size_t>(static_cast<const char *>(found) - buffer_.data());
             line.assign(buffer_, position_, end - position_);
             position_ = end + 1;
             if (!line.empty() && line.back() == '\r') {
@@ -79,7 +131,7 @@ MessageReader::LineStatus MessageReader::ReadHeaderLine(std::string &line) {
             }
             return LineStatus::Line;
         }
-        if (buffer_.size() - position_ > kMaxHeaderLineBytes) {
+        if (available > kMaxHeaderLineBytes) {
             return LineStatus::TooLong;
         }
         if (!Fill()) {
@@ -97,6 +149,7 @@ bool MessageReader::Resynchronise() {
         }
         // Keep the bytes that may be the start of a mark cut by the read.
         position_ = std::max(position_, buffer_.size() - std::min(buffer_.size(), kResyncMark.size() - 1));
+        frameStart_ = position_;
         if (!Fill()) {
             return false;
         }
@@ -114,17 +167,12 @@ bool MessageReader::ReadBody(std::size_t length, std::string &body) {
     return true;
 }
 
-bool MessageReader::SkipBody(std::size_t length) {
-    while (length > 0) {
-        const std::size_t available = buffer_.size() - position_;
-        const std::size_t taken = std::min(available, length);
-        position_ += taken;
-        length -= taken;
-        if (length > 0 && !Fill()) {
-            return false;
-        }
-    }
-    return true;
+Frame MessageReader::Refused(FrameStatus status, std::string problem) {
+    // The problem is answered now; the search for the next message waits
+    // for the next call, which may have to wait for the client.
+    position_ = std::min(frameStart_ + 1, buffer_.size());
+    resynchronising_ = true;
+    return Problem(status, std::move(problem));
 }
 
 Frame MessageReader::Next() {
@@ -134,36 +182,35 @@ Frame MessageReader::Next() {
             return Problem(FrameStatus::EndOfInput, {});
         }
     }
+    frameStart_ = position_;
     std::string line;
     std::optional<std::size_t> length;
-    std::string problem;
     for (int lines = 0;; ++lines) {
         const LineStatus status = ReadHeaderLine(line);
         if (status == LineStatus::EndOfInput) {
             return Problem(FrameStatus::EndOfInput, {});
         }
         if (status == LineStatus::TooLong) {
-            problem = "header line longer than " + std::to_string(kMaxHeaderLineBytes) + " bytes";
-            ++position_; // the search for the next header must not find this one
-            break;
+            return Refused(FrameStatus::Malformed,
+                           "header line longer than " + std::to_string(kMaxHeaderLineBytes) + " bytes");
         }
         if (lines == kMaxHeaderLines) {
-            problem = "more than " + std::to_string(kMaxHeaderLines) + " header lines";
-            break;
+            return Refused(FrameStatus::Malformed, "more than " + std::to_string(kMaxHeaderLines) + " header lines");
         }
         if (line.empty()) {
             if (lines == 0) {
+                frameStart_ = position_;
+                lines = -1;
                 continue; // a blank line between messages is harmless
             }
             if (!length) {
-                problem = "header without Content-Length";
-                break;
+                return Refused(FrameStatus::Malformed, "header without Content-Length");
             }
             if (*length > kMaxMessageBytes) {
-                if (!SkipBody(*length)) {
-                    return Problem(FrameStatus::EndOfInput, {});
-                }
-                return Problem(FrameStatus::TooLarge, "message of " + std::to_string(*length) +
+                // Its body is not read: the next header is looked for from
+                // where the body begins.
+                frameStart_ = position_ - 1;
+                return Refused(FrameStatus::TooLarge, "message of " + std::to_string(*length) +
                                                           " bytes is larger than the limit of " +
                                                           std::to_string(kMaxMessageBytes) + " bytes");
             }
@@ -171,32 +218,37 @@ Frame MessageReader::Next() {
             if (!ReadBody(*length, frame.body)) {
                 return Problem(FrameStatus::EndOfInput, {});
             }
+            const std::size_t swallowed = SwallowedHeaderAt(frame.body);
+            if (swallowed != std::string::npos) {
+                // The next message is read from its header on.
+                position_ -= frame.body.size() - swallowed;
+                frame.body.resize(swallowed);
+                frame.status = FrameStatus::Malformed;
+                frame.problem = "Content-Length " + std::to_string(*length) +
+                                " is longer than the body; the next header follows after " +
+                                std::to_string(swallowed) + " bytes";
+            }
             return frame;
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            problem = "header line without a colon";
-            break;
+            return Refused(FrameStatus::Malformed, "header line without a colon");
         }
         if (Lowered(std::string_view(line).substr(0, colon + 1)) == kLengthHeader) {
             const std::string_view digits = Trimmed(std::string_view(line).substr(colon + 1));
             std::size_t value = 0;
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-                problem = "Content-Length is not a number of bytes";
-                break;
+                return Refused(FrameStatus::Malformed, "Content-Length is not a number of bytes");
             }
             length = value;
         }
     }
-    // The problem is answered now; the search for the next message waits
-    // for the next call, which may have to wait for the client.
-    resynchronising_ = true;
-    return Problem(FrameStatus::Malformed, problem);
 }
 
 bool MessageReader::InputWaiting() {
-    if (position_ < buffer_.size() && !resynchronising_) {
+    if (position_ < buffer_.size() &&
+        (!resynchronising_ || buffer_.find(kResyncMark, position_) != std::string::npos)) {
         return true;
     }
     if (endOfInput_) {

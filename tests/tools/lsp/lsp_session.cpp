@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -188,6 +189,45 @@ int LspSession::Finish(std::chrono::milliseconds within) {
 }
 
 std::string FileUri(const std::filesystem::path &path) { return "file://" + path.string(); }
+
+bool ProcessRunning(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return false;
+    }
+    // The state follows the command's name, which is in parentheses.
+    const std::size_t close = line.rfind(')');
+    const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    return state != 'Z' && state != 'X';
+}
+
+bool ProcessEnds(pid_t process, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (ProcessRunning(process)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+long NumberWrittenTo(const std::filesystem::path &file, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        std::ifstream in(file);
+        std::string line;
+        // A line end says that the writer is done.
+        if (std::getline(in, line) && !in.eof()) {
+            return std::stol(line);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 Json OpenParams(const std::string &uri, const std::string &text, int version) {
     return Json{{"textDocument", {{"uri", uri}, {"languageId", "zel"}, {"version", version}, {"text", text}}}};

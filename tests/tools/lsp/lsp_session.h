@@ -26,6 +26,8 @@ public:
     LspSession(const LspSession &) = delete;
     LspSession &operator=(const LspSession &) = delete;
 
+    pid_t Pid() const { return child_; }
+
     void Send(const Json &message);
     // Raw bytes, for messages the framing must refuse.
     void SendBytes(const std::string &bytes);
@@ -61,6 +63,16 @@ private:
 };
 
 std::string FileUri(const std::filesystem::path &path);
+
+// Whether the process runs: false once it has ended, reaped or not.
+bool ProcessRunning(pid_t process);
+// Whether it has ended or ends within the time: a process that was sent
+// SIGKILL ends once the kernel has run it.
+bool ProcessEnds(pid_t process, std::chrono::milliseconds within = std::chrono::seconds(20));
+
+// The number a file holds once a process has written it there, such as a
+// process id; -1 when none came within the time.
+long NumberWrittenTo(const std::filesystem::path &file, std::chrono::milliseconds within = std::chrono::seconds(20));
 
 // didOpen's parameters for a zel document.
 Json OpenParams(const std::string &uri, const std::string &text, int version = 1);

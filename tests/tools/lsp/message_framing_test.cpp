@@ -82,14 +82,80 @@ TEST(MessageFramingTest, ABadHeaderCostsOnlyItsOwnMessage) {
     }
 }
 
-TEST(MessageFramingTest, AMessageOverTheLimitIsReadAndDropped) {
+TEST(MessageFramingTest, AMessageOverTheLimitIsSkippedToTheNextHeader) {
+    // Its body is never read: the reader looks for the next header from
+    // where the body begins, whether the body came or not.
     const std::size_t length = kMaxMessageBytes + 1;
-    const std::vector<Frame> frames = FramesOf("Content-Length: " + std::to_string(length) + "\r\n\r\n" +
-                                               std::string(length, 'x') + Framed("{}"));
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].status, FrameStatus::TooLarge);
-    EXPECT_EQ(frames[0].problem, "message of 67108865 bytes is larger than the limit of 67108864 bytes");
-    EXPECT_EQ(frames[1].body, "{}");
+    struct Case {
+        std::string bytes;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"Content-Length: " + std::to_string(length) + "\r\n\r\n" + std::string(length, 'x'),
+         "message of 67108865 bytes is larger than the limit of 67108864 bytes"},
+        {"Content-Length: 100000000000\r\n\r\n{\"id\":1}",
+         "message of 100000000000 bytes is larger than the limit of 67108864 bytes"},
+    };
+    for (const Case &each : cases) {
+        const std::vector<Frame> frames = FramesOf(each.bytes + Framed("{}"));
+        ASSERT_EQ(frames.size(), 2u) << each.problem;
+        EXPECT_EQ(frames[0].status, FrameStatus::TooLarge);
+        EXPECT_EQ(frames[0].problem, each.problem);
+        EXPECT_EQ(frames[1].status, FrameStatus::Message);
+        EXPECT_EQ(frames[1].body, "{}");
+    }
+}
+
+TEST(MessageFramingTest, ABodyOfAnotherLengthThanItsHeaderCostsNoOtherMessage) {
+    const std::string next = Framed("{\"next\":2}");
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::vector<std::pair<FrameStatus, std::string>> frames; // status and body before `next`
+    };
+    const Case cases[] = {
+        // The rest of the body stands before the next header.
+        {"longer", "Content-Length: 10\r\n\r\n{\"id\":1,\"b\":2}",
+         {{FrameStatus::Message, "{\"id\":1,\"b"}, {FrameStatus::Malformed, ""}}},
+        // The body takes in the next header whole, or a part of it.
+        {"shorter by a header", "Content-Length: 40\r\n\r\n{\"id\":1}", {{FrameStatus::Malformed, "{\"id\":1}"}}},
+        {"shorter by a part of a header", "Content-Length: 15\r\n\r\n{\"id\":1}", {{FrameStatus::Malformed, "{\"id\":1}"}}},
+        {"shorter by a header's name", "Content-Length: 23\r\n\r\n{\"id\":1}", {{FrameStatus::Malformed, "{\"id\":1}"}}},
+    };
+    for (const Case &each : cases) {
+        const std::vector<Frame> frames = FramesOf(each.bytes + next);
+        ASSERT_EQ(frames.size(), each.frames.size() + 1) << each.what;
+        for (std::size_t index = 0; index < each.frames.size(); ++index) {
+            EXPECT_EQ(frames[index].status, each.frames[index].first) << each.what;
+            EXPECT_EQ(frames[index].body, each.frames[index].second) << each.what;
+        }
+        EXPECT_EQ(frames.back().status, FrameStatus::Message) << each.what;
+        EXPECT_EQ(frames.back().body, "{\"next\":2}") << each.what;
+    }
+    EXPECT_EQ(FramesOf("Content-Length: 40\r\n\r\n{\"id\":1}" + next)[0].problem,
+              "Content-Length 40 is longer than the body; the next header follows after 8 bytes");
+}
+
+TEST(MessageFramingTest, OnlyAHeaderInABodyIsTakenForOne) {
+    // No JSON text holds a header line or ends in the start of one.
+    struct Case {
+        std::string body;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"{\"text\":\"Content-Length: 5\"}", std::string::npos},
+        {"{\"Content-Length:\":12}", std::string::npos},
+        {"{\"a\":true}", std::string::npos},
+        {"{}Content-Length: 5\r\n", 2},
+        {"{}Content-Length:5\n", 2},
+        {"{}Content-Length: x\r\n", std::string::npos},
+        {"{}C", 2},
+        {"{}Content-Length: 12\r", 2},
+        {"{}Cx", std::string::npos},
+    };
+    for (const Case &each : cases) {
+        EXPECT_EQ(SwallowedHeaderAt(each.body), each.at) << each.body;
+    }
 }
 
 TEST(MessageFramingTest, InputThatEndsInsideAMessageIsTheEnd) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -202,6 +204,47 @@ TEST_F(ProtocolTest, BadMessagesAreAnsweredAndTheServerGoesOn) {
     EXPECT_EQ(server.Finish(), 0);
 }
 
+TEST_F(ProtocolTest, AFrameOfTheWrongSizeCostsOnlyItselfAndIsAnsweredToItsId) {
+    LspSession server;
+    server.Initialize(workspace.path());
+    const std::string request = R"({"id":"bad","jsonrpc":"2.0","method":"shutdown"})";
+    auto framed = [&](std::size_t length) {
+        return "Content-Length: " + std::to_string(length) + "\r\n\r\n" + request;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::vector<std::pair<Json, std::string>> errors; // id and message
+    };
+    const Case cases[] = {
+        // Its body is never waited for.
+        {"a length far over the limit", "Content-Length: 100000000000\r\n\r\n",
+         {{nullptr, "Message refused: message of 100000000000 bytes is larger than the limit of 67108864 bytes."}}},
+        // The rest of the body is refused apart.
+        {"a body longer than its length", framed(20),
+         {{"bad", "The message is not JSON."}, {nullptr, "Message refused: header without Content-Length."}}},
+        // The body takes in the start of the next message's header.
+        {"a body shorter than its length", framed(request.size() + 12),
+         {{"bad", "Message refused: Content-Length 60 is longer than the body; the next header follows after 48 "
+                  "bytes."}}},
+    };
+    for (const Case &each : cases) {
+        server.SendBytes(each.bytes);
+        const Json answer = server.Request("textDocument/completion",
+                                           Json{{"textDocument", {{"uri", DocumentUri()}}},
+                                                {"position", {{"line", 0}, {"character", 0}}}});
+        EXPECT_TRUE(answer.contains("result")) << each.what << ": the next request is answered";
+        for (const auto &[id, message] : each.errors) {
+            const std::optional<Json> error = server.Next(std::chrono::seconds(0));
+            ASSERT_TRUE(error.has_value()) << each.what;
+            EXPECT_EQ((*error)["id"], id) << each.what;
+            EXPECT_EQ((*error)["error"]["message"], message) << each.what;
+        }
+        EXPECT_FALSE(server.Next(std::chrono::seconds(0)).has_value()) << each.what << ": nothing else";
+    }
+    EXPECT_EQ(server.Request("shutdown", nullptr)["result"], nullptr);
+}
+
 // Writes an executable script in `directory` and gives its path.
 std::filesystem::path Script(const ScratchDirectory &directory, const std::string &name, const std::string &body) {
     directory.write(name, "#!/bin/sh\n" + body + "\n");
@@ -246,6 +289,81 @@ TEST_F(ProtocolTest, WhatACompilationLacksIsSaidOnTheFirstLine) {
     }
 }
 
+TEST_F(ProtocolTest, RequestsAreAnsweredWhileACompilationHangsAndANewerTextStopsIt) {
+    // A compiler that hangs, with a process of its group beside it, on a
+    // text that says HANG, and is the real one otherwise.
+    ScratchDirectory tools;
+    const std::string hang = Script(tools, "hang",
+                                    "if grep -q HANG source.zel; then\n"
+                                    "  sleep 60 & echo $! > " + (tools / "sleeper").string() + "\n"
+                                    "  echo $$ > " + (tools / "compiler").string() + "\n"
+                                    "  wait\n"
+                                    "fi\n"
+                                    "exec " ZEL_HOST_PATH " \"$@\"").string();
+    const std::string hangingSource = std::string(kFixedSource) + "# HANG\n";
+    struct Case {
+        const char *what;
+        Json newer; // the notification that makes the compilation stale
+        Json version;
+    };
+    const Case cases[] = {
+        {"a newer text",
+         Json{{"method", "textDocument/didChange"},
+              {"params", {{"textDocument", {{"uri", DocumentUri()}, {"version", 2}}},
+                          {"contentChanges", Json::array({Json{{"text", kFixedSource}}})}}}},
+         2},
+        {"the document's close",
+         Json{{"method", "textDocument/didClose"}, {"params", {{"textDocument", {{"uri", DocumentUri()}}}}}},
+         nullptr},
+    };
+    for (const Case &each : cases) {
+        ScratchDirectory temporary;
+        std::filesystem::remove(tools / "compiler");
+        std::filesystem::remove(tools / "sleeper");
+        LspSession server({}, temporary.path());
+        server.Initialize(workspace.path(), Json{{"zelPath", hang}});
+        server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), hangingSource));
+        const long compiler = NumberWrittenTo(tools / "compiler");
+        const long sleeper = NumberWrittenTo(tools / "sleeper");
+        ASSERT_GT(compiler, 0) << each.what << ": the compilation started";
+
+        const Json position{{"textDocument", {{"uri", DocumentUri()}}}, {"position", {{"line", 3}, {"character", 0}}}};
+        const Json hover = server.Request("textDocument/hover", position);
+        EXPECT_NE(hover["result"]["contents"]["value"].get<std::string>().find("procedure variable"), std::string::npos)
+            << each.what;
+        EXPECT_TRUE(Holds(Labels(server.Request("textDocument/completion", position)), "TRANSLATE")) << each.what;
+        EXPECT_TRUE(ProcessRunning(static_cast<pid_t>(compiler))) << each.what << ": answered while it runs";
+
+        Json newer = each.newer;
+        newer["jsonrpc"] = "2.0";
+        server.Send(newer);
+        const Json published = server.NextNotification("textDocument/publishDiagnostics");
+        EXPECT_EQ(published["params"].value("version", Json()), each.version) << each.what << ": nothing stale";
+        EXPECT_EQ(published["params"]["diagnostics"], Json::array()) << each.what;
+        // A close is answered at once; the compilation is stopped beside.
+        EXPECT_TRUE(ProcessEnds(static_cast<pid_t>(compiler))) << each.what << ": stopped";
+        EXPECT_TRUE(ProcessEnds(static_cast<pid_t>(sleeper))) << each.what << ": its group with it";
+        // Then its folder goes: the server's own is all that is left.
+        auto left = [&] {
+            std::size_t entries = 0;
+            for (const auto &entry : std::filesystem::recursive_directory_iterator(temporary.path())) {
+                entries += entry.is_directory() && entry.path().parent_path() == temporary.path() ? 0 : 1;
+            }
+            return entries;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (left() != 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(left(), 0u) << each.what;
+
+        EXPECT_EQ(server.Request("shutdown", nullptr)["result"], nullptr) << each.what;
+        server.Notify("exit", nullptr);
+        EXPECT_EQ(server.Finish(), 0) << each.what;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << each.what;
+    }
+}
+
 TEST_F(ProtocolTest, CompilationsLeaveNothingBesideTheUsersFilesAndNothingBehind) {
     ScratchDirectory temporary;
     {
@@ -274,6 +392,51 @@ TEST_F(ProtocolTest, CompilationsLeaveNothingBesideTheUsersFilesAndNothingBehind
     }
     EXPECT_EQ(beside, std::vector<std::string>{"RECDEF.qzr"});
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the server's scratch folder is removed";
+}
+
+// The largest the server's resident memory grew to, in kilobytes.
+long PeakResidentKilobytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+TEST_F(ProtocolTest, AThousandChangesOfAHundredLinesKeepTheServerSmall) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are no measure of the server's memory";
+#endif
+    // A compilation reads back only what the compiler wrote: the server of
+    // a small document stays small however many times it compiles it.
+    constexpr long kCeilingKilobytes = 20 * 1024;
+    constexpr int kChanges = 1000;
+    auto text = [](int change) {
+        std::string source = "TRANSLATE MIXER\nINTEGER N\nREAL T, Q\nN = @NFEEDS\n";
+        for (int line = 4; line < 100; ++line) {
+            source += "T = @TEMP + " + std::to_string(change + line) + ".0\n";
+        }
+        return source;
+    };
+    LspSession server;
+    server.Initialize(workspace.path());
+    server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), text(0)));
+    server.NextNotification("textDocument/publishDiagnostics");
+    for (int change = 1; change <= kChanges; ++change) {
+        server.Notify("textDocument/didChange",
+                      Json{{"textDocument", {{"uri", DocumentUri()}, {"version", change + 1}}},
+                           {"contentChanges", Json::array({Json{{"text", text(change)}}})}});
+        const Json published = server.NextNotification("textDocument/publishDiagnostics");
+        ASSERT_EQ(published["params"]["version"], change + 1);
+        ASSERT_EQ(published["params"]["diagnostics"], Json::array());
+    }
+    const long peak = PeakResidentKilobytes(server.Pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kCeilingKilobytes);
+    std::cout << "zel-lsp's peak resident memory after " << kChanges << " changes: " << peak << " kB\n";
 }
 
 TEST(ProtocolExampleTest, TheReadmesFaultyPumpShowsItsTwoMessages) {
