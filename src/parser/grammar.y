@@ -916,7 +916,9 @@ struct OpenConstruct {
     const char *closing;
 };
 
-constexpr OpenConstruct kOpenConstructs[] = {
+/* Not constexpr: the symbols of the two characters come from Bison's
+ * translation table, which is no constant expression. */
+const OpenConstruct kOpenConstructs[] = {
     {YYSYMBOL_IF, "IF", "IF", "ENDIF"},
     {YYSYMBOL_if_head, "IF", "IF", "ENDIF"},
     {YYSYMBOL_ELSEIF, "ELSEIF", "ELSEIF", "ENDIF"},
@@ -924,8 +926,8 @@ constexpr OpenConstruct kOpenConstructs[] = {
     {YYSYMBOL_FOR, "FOR", "FOR", "ENDFOR"},
     {YYSYMBOL_WITHIN, "WITHIN", "WITHIN", "ENDWITHIN"},
     {YYSYMBOL_BEGIN, "BEGIN", "BEGIN CONTROLLER", "END CONTROLLER"},
-    {YYTRANSLATE('['), "[", "bracketed text", "]"},
-    {YYTRANSLATE('&'), "&", "substitution", "&"},
+    {YYTRANSLATE(int{'['}), "[", "bracketed text", "]"},
+    {YYTRANSLATE(int{'&'}), "&", "substitution", "&"},
 };
 
 const OpenConstruct *OpenConstructOf(yysymbol_kind_t symbol) {
