@@ -8,7 +8,10 @@
 # Usage: install_package_test.sh BUILD_DIR HOST_SOURCE_DIR RECDEF
 # The environment names the compiler (C_COMPILER), the generator
 # (CMAKE_GENERATOR), the build's install folders (LIBDIR, BINDIR,
-# INCLUDEDIR, MANDIR), whether the language server is built (LSP_BUILT, 1
+# INCLUDEDIR, MANDIR), the stand-in's private folder below LIBDIR
+# (PRIVATE_LIBRARY_FOLDER), the way from BINDIR to LIBDIR
+# (PROGRAMS_TO_LIBRARIES), the build tree's library folder
+# (BUILD_LIBRARY_DIR), whether the language server is built (LSP_BUILT, 1
 # or 0) and, in a sanitizer build, the flags a host of the instrumented
 # library must be built with (SANITIZER_FLAGS).
 set -euo pipefail
@@ -48,7 +51,7 @@ if [ "${LSP_BUILT:-1}" = 1 ]; then
   lsp_files=("$BINDIR/zel-lsp" "$MANDIR/man1/zel-lsp.1")
 fi
 for file in "$BINDIR/zel" "$BINDIR/zeldump" "${lsp_files[@]}" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
-            "$LIBDIR/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
+            "$LIBDIR/$PRIVATE_LIBRARY_FOLDER/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
             "$LIBDIR/cmake/zelcomp/zelcompConfig.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompTargets.cmake" \
@@ -135,21 +138,50 @@ else
   echo "pkg-config is not installed: zelcomp.pc is not tried (scripts/ensure-build-tools.sh --tests installs it)"
 fi
 
-echo "== the installed zel and zeldump"
-# An empty entry of a search path is the current directory: a library of
-# that name in the folder a user compiles in would be loaded instead. The
-# build tree's files are run by users too.
-for binary in "$prefix/$BINDIR/zel" "$prefix/$LIBDIR/libzelcomp.so.0" \
-              "$build_dir/tools/zel" "$build_dir/src/libzelcomp.so"; do
-  runpath=$(readelf -d "$binary" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+echo "== the run paths of the installed programs and libraries"
+# Every entry of a run path is relative to the file's own folder ($ORIGIN):
+# no folder of the build tree, and no empty entry, which is the current
+# directory (a library of that name in the folder a user compiles in would
+# be loaded instead). The build tree's files are run by users too.
+build_root=$(cd "$build_dir" && pwd)
+check_run_path() {
+  local binary=$1 dynamic entry
+  dynamic=$(readelf -d "$binary")
+  case "$dynamic" in
+    *"$build_root"*) fail "$binary names the build tree: $dynamic" ;;
+  esac
+  runpath=$(sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' <<<"$dynamic")
+  [ -n "$runpath" ] || return 0
   case ":$runpath:" in
     *::*) fail "$binary searches the current directory for libraries: '$runpath'" ;;
   esac
-done
-for library in libzelcomp.so.0 libtrx.so; do
-  ldd "$prefix/$BINDIR/zel" | grep -q "$library => $prefix/$BINDIR/../$LIBDIR/$library" ||
+  IFS=: read -ra entries <<<"$runpath"
+  for entry in "${entries[@]}"; do
+    case "$entry" in
+      '$ORIGIN' | '$ORIGIN/'*) ;;
+      *) fail "$binary has a run path entry that is not relative to it: '$entry'" ;;
+    esac
+  done
+}
+installed_binaries=0
+while IFS= read -r -d '' file; do
+  if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    check_run_path "$file"
+    installed_binaries=$((installed_binaries + 1))
+  fi
+done < <(find "$prefix" -type f -print0)
+[ "$installed_binaries" -ge 4 ] || fail "only $installed_binaries binaries were found in the prefix"
+check_run_path "$build_dir/tools/zel"
+check_run_path "$BUILD_LIBRARY_DIR/libzelcomp.so"
+# The stand-in is private to the compiler library: it lies in a folder of
+# its own, which the library's run path names.
+for library in "$LIBDIR/libzelcomp.so.0" "$LIBDIR/$PRIVATE_LIBRARY_FOLDER/libtrx.so"; do
+  ldd "$prefix/$BINDIR/zel" | grep -q " => $prefix/$BINDIR/$PROGRAMS_TO_LIBRARIES/${library#"$LIBDIR/"} " ||
     { ldd "$prefix/$BINDIR/zel"; fail "the installed zel does not load $library from the prefix"; }
 done
+[ ! -e "$prefix/$LIBDIR/libtrx.so" ] || fail "libtrx.so is installed into the public library folder"
+
+echo "== the installed zel and zeldump"
 check_compiles "$prefix/$BINDIR/zel" 1
 (cd "$scratch" && "$prefix/$BINDIR/zeldump" --check feedm.tbl >"$work/run.out" 2>&1) ||
   { cat "$work/run.out"; fail "the installed zeldump --check failed"; }
