@@ -1,4 +1,4 @@
-// The compiler library exports its two entry points and nothing else.
+// The compiler library exports its entry points and nothing else.
 #include "child_process.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,8 @@ TEST(ExportedSymbolsTest, OnlyTheEntryPointsAreExported) {
             exported.insert(name);
         }
     }
-    EXPECT_EQ(exported, (std::set<std::string>{"ZelCompDllMain", "ZelCompLastCallFailed"}));
+    EXPECT_EQ(exported, (std::set<std::string>{"ZelCompDllMain", "ZelCompLastCallFailed",
+                                               "ZelCompVersion"}));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 # LD_LIBRARY_PATH.
 #
 # Usage: install_package_test.sh BUILD_DIR HOST_SOURCE_DIR RECDEF
-# The environment names the compiler (C_COMPILER), the generator
+# The environment names the project's version (VERSION), the compiler (C_COMPILER), the generator
 # (CMAKE_GENERATOR), the build's install folders (LIBDIR, BINDIR,
 # INCLUDEDIR, MANDIR), the stand-in's private folder below LIBDIR
 # (PRIVATE_LIBRARY_FOLDER), the way from BINDIR to LIBDIR
@@ -123,11 +123,17 @@ found_dir=$(sed -n 's/^zelcomp_DIR:PATH=//p' "$work/host-build/CMakeCache.txt")
 cmake --build "$work/host-build" >"$work/host-build.log" 2>&1 ||
   { cat "$work/host-build.log"; fail "the host project does not build"; }
 check_compiles "$work/host-build/tinyhost" "$host_failure_code"
+# The library, its CMake package and its pkg-config file carry the project's
+# version.
+[ "$("$work/host-build/tinyhost" --version)" = "$VERSION" ] ||
+  fail "ZelCompVersion() is '$("$work/host-build/tinyhost" --version)', not $VERSION"
+grep -q "PACKAGE_VERSION \"$VERSION\"" "$prefix/$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" ||
+  fail "the CMake package's version is not $VERSION"
 
 echo "== a host built with pkg-config"
 if command -v pkg-config >/dev/null; then
   export PKG_CONFIG_LIBDIR=$prefix/$LIBDIR/pkgconfig PKG_CONFIG_PATH=
-  [ "$(pkg-config --modversion zelcomp)" = "0.1.0" ] || fail "zelcomp.pc has the wrong version"
+  [ "$(pkg-config --modversion zelcomp)" = "$VERSION" ] || fail "zelcomp.pc has the wrong version"
   # shellcheck disable=SC2046,SC2086 # the flags are words for the compiler
   "$C_COMPILER" -std=c99 -Wall -Wextra -Wpedantic -Werror $sanitizer_flags \
     "$host_source_dir/main.c" $(pkg-config --cflags --libs zelcomp) \

@@ -4,6 +4,7 @@
  * 3, a code the library itself never ends the process with, so that a caller
  * sees that the host read the outcome through ZelCompLastCallFailed. */
 #include <stdio.h>
+#include <string.h>
 
 #include <zelcomp.h>
 
@@ -15,8 +16,12 @@ int main(int argc, char **argv) {
     int result;
 
     if (argc != 2) {
-        fprintf(stderr, "usage: tinyhost SOURCE\n");
+        fprintf(stderr, "usage: tinyhost SOURCE | --version\n");
         return 2;
+    }
+    if (strcmp(argv[1], "--version") == 0) {
+        printf("%s\n", ZelCompVersion());
+        return 0;
     }
     commandLine[0] = programName;
     commandLine[1] = argv[1];
