@@ -32,6 +32,10 @@ ZELCOMP_API int ZelCompDllMain(int argc, char **argv);
  * or a source whose parse failed, 0 otherwise. */
 ZELCOMP_API int ZelCompLastCallFailed(void);
 
+/* The version of the library, such as "0.1.0": the version of the compiler,
+ * of its CMake package and of its pkg-config file. */
+ZELCOMP_API const char *ZelCompVersion(void);
+
 /* ---- Located diagnostics ----------------------------------------------
  *
  * Every message that ZelCompDllMain prints about a source (an Error, a

@@ -2,9 +2,13 @@
 # Makes sure the tools that build and test the compiler are installed. As root
 # it installs the missing ones with apt-get; otherwise it prints the one
 # command that installs them and fails.
-# Usage: scripts/ensure-build-tools.sh [--fuzz | --coverage | --bench]
+# Usage: scripts/ensure-build-tools.sh [--tests | --fuzz | --coverage | --bench]
+#   (none)      what the compiler itself needs: CMake, make, a C++ compiler,
+#               flex and bison
+#   --tests     also what every test needs: GoogleTest, pkg-config, Ninja,
+#               the language server's JSON library, Node.js and npm
 #   --fuzz      also the fuzzer (AFL++) and the compiler it instruments with
-#   --coverage  also the coverage report tools
+#   --coverage  also the tests' tools and the coverage report tools
 #   --bench     also the Lua compiler the benchmark compares with, and Python
 set -euo pipefail
 
@@ -15,29 +19,45 @@ need_command make make
 need_command g++ g++
 need_command flex flex
 need_command bison bison
-# The installation test builds a host with the flags of zelcomp.pc.
-need_command pkg-config pkg-config
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-# The language server reads and writes its messages with this JSON library.
-[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
-# The SARIF output is checked against its schema with this validator; the
-# test is skipped without it.
-python3 -c 'import jsonschema' >/dev/null 2>&1 || missing+=(python3-jsonschema)
-# The editor extension and its grammar are tested with Node.js.
-need_command node nodejs
-need_command npm npm
+
+need_test_tools() {
+  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+  # The installation test builds a host with the flags of zelcomp.pc.
+  need_command pkg-config pkg-config
+  # The build-rule tests build a project of procedures with Ninja too.
+  need_command ninja ninja-build
+  # The language server reads and writes its messages with this JSON library.
+  [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+  # The SARIF output is checked against its schema with this validator; the
+  # test is skipped without it.
+  python3 -c 'import jsonschema' >/dev/null 2>&1 || missing+=(python3-jsonschema)
+  # The editor extension and its grammar are tested with Node.js; npm
+  # installs their packages before the tests run.
+  need_command node nodejs
+  need_command npm npm
+}
+
 case "${1:-}" in
+  "") ;;
+  --tests)
+    need_test_tools
+    ;;
   --fuzz)
     need_command afl-fuzz afl++
     need_command clang++ clang
     ;;
   --coverage)
+    need_test_tools
     need_command lcov lcov
     ;;
   --bench)
     need_command luac5.4 lua5.4
     need_command python3 python3
     need_command cc gcc
+    ;;
+  *)
+    echo "usage: scripts/ensure-build-tools.sh [--tests | --fuzz | --coverage | --bench]" >&2
+    exit 2
     ;;
 esac
 

@@ -47,7 +47,7 @@ done
 bash scripts/ensure-build-tools.sh --fuzz
 
 build_dir=build-fuzz
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=ON \
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=ON -DZEL_WERROR=ON \
   -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=afl-clang-fast -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
   -DZEL_LSP_FUZZ=ON >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target zelfuzz zelfuzz-catalogue zelgen \

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the compiler and compiles the bundled example flowsheet in a fresh
+# Builds the compiler (with only the tools it needs) and compiles the bundled example flowsheet in a fresh
 # copy of examples/ (build/example-run), then lists what it wrote and shows
 # what one compiled file holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-zel_build
+zel_build_programs
 run_dir="$(zel_build_dir)/example-run"
 rm -rf "$run_dir"
 mkdir -p "$run_dir"

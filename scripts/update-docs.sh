@@ -23,7 +23,7 @@ end_marker='<!-- end of opcode table -->'
 if [ -n "$given_zeldump" ]; then
   zeldump=$given_zeldump
 else
-  zel_build
+  zel_build_programs
   zeldump="$(zel_build_dir)/tools/zeldump/zeldump"
 fi
 

@@ -235,7 +235,8 @@ std::string ParameterList(int names) {
     std::string declarations;
     std::string list = "PARAMETER";
     for (int index = 1; index <= names; ++index) {
-        const std::string name = "P" + std::to_string(index);
+        std::string name = "P";
+        name += std::to_string(index);
         const bool lineStart = (index - 1) % kNamesPerLine == 0;
         declarations += (lineStart ? (index > 1 ? "\nREAL " : "REAL ") : ", ") + name;
         list += (lineStart ? (index > 1 ? ",\n" : " ") : ", ") + name;

@@ -29,7 +29,7 @@ TEST(ExportedSymbolsTest, OnlyTheEntryPointsAreExported) {
         }
     }
     EXPECT_EQ(exported, (std::set<std::string>{"ZelCompDllMain", "ZelCompLastCallFailed",
-                                                  "ZelCompSetDiagnosticHandler"}));
+                                                "ZelCompSetDiagnosticHandler", "ZelCompVersion"}));
 }
 
 } // namespace

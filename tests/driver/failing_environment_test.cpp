@@ -42,7 +42,8 @@ struct MixerProgram {
     explicit MixerProgram(int names) : sizes{3 + names, 6 * names, 0} {
         source = kHeader;
         for (int index = 0; index < names; ++index) {
-            const std::string name = "X" + std::to_string(index);
+            std::string name = "X";
+            name += std::to_string(index);
             source += name + " = 1\n";
             warnings += UndeclaredWarning(name);
         }

@@ -7,10 +7,14 @@
 # LD_LIBRARY_PATH.
 #
 # Usage: install_package_test.sh BUILD_DIR HOST_SOURCE_DIR RECDEF
-# The environment names the compiler (C_COMPILER), the generator
+# The environment names the project's version (VERSION), the compiler (C_COMPILER), the generator
 # (CMAKE_GENERATOR), the build's install folders (LIBDIR, BINDIR,
-# INCLUDEDIR, MANDIR) and, in a sanitizer build, the flags a host of the
-# instrumented library must be built with (SANITIZER_FLAGS).
+# INCLUDEDIR, MANDIR), the stand-in's private folder below LIBDIR
+# (PRIVATE_LIBRARY_FOLDER), the way from BINDIR to LIBDIR
+# (PROGRAMS_TO_LIBRARIES), the build tree's library folder
+# (BUILD_LIBRARY_DIR), whether the language server is built (LSP_BUILT, 1
+# or 0) and, in a sanitizer build, the flags a host of the instrumented
+# library must be built with (SANITIZER_FLAGS).
 set -euo pipefail
 
 build_dir=$1
@@ -43,13 +47,16 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || {
 }
 
 echo "== the installed layout"
-for file in "$BINDIR/zel" "$BINDIR/zeldump" "$BINDIR/zel-lsp" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
-            "$LIBDIR/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
+lsp_files=()
+if [ "${LSP_BUILT:-1}" = 1 ]; then
+  lsp_files=("$BINDIR/zel-lsp" "$MANDIR/man1/zel-lsp.1")
+fi
+for file in "$BINDIR/zel" "$BINDIR/zeldump" "${lsp_files[@]}" "$LIBDIR/libzelcomp.so" "$LIBDIR/libzelcomp.so.0" \
+            "$LIBDIR/$PRIVATE_LIBRARY_FOLDER/libtrx.so" "$INCLUDEDIR/zelcomp.h" \
             "$LIBDIR/cmake/zelcomp/zelcompConfig.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" \
             "$LIBDIR/cmake/zelcomp/zelcompTargets.cmake" \
-            "$LIBDIR/pkgconfig/zelcomp.pc" "$MANDIR/man1/zel.1" "$MANDIR/man1/zeldump.1" \
-            "$MANDIR/man1/zel-lsp.1"; do
+            "$LIBDIR/pkgconfig/zelcomp.pc" "$MANDIR/man1/zel.1" "$MANDIR/man1/zeldump.1"; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 # The test-only tools stay in the build tree, and the data manager's header
@@ -140,34 +147,72 @@ cmake --build "$work/host-build" >"$work/host-build.log" 2>&1 ||
 check_compiles "$work/host-build/tinyhost" "$host_failure_code"
 check_records "$work/host-build/tinyhost"
 
-echo "== a host built with pkg-config"
-command -v pkg-config >/dev/null ||
-  fail "pkg-config is missing (scripts/ensure-build-tools.sh installs it)"
-export PKG_CONFIG_LIBDIR=$prefix/$LIBDIR/pkgconfig PKG_CONFIG_PATH=
-[ "$(pkg-config --modversion zelcomp)" = "0.1.0" ] || fail "zelcomp.pc has the wrong version"
-# shellcheck disable=SC2046,SC2086 # the flags are words for the compiler
-"$C_COMPILER" -std=c99 -Wall -Wextra -Wpedantic -Werror $sanitizer_flags \
-  "$host_source_dir/main.c" $(pkg-config --cflags --libs zelcomp) \
-  -Wl,-rpath,"$prefix/$LIBDIR" -o "$work/tinyhost-pc" ||
-  fail "the host does not build with pkg-config's flags"
-check_compiles "$work/tinyhost-pc" "$host_failure_code"
-check_records "$work/tinyhost-pc"
+# The library, its CMake package and its pkg-config file carry the project's
+# version.
+[ "$("$work/host-build/tinyhost" --version)" = "$VERSION" ] ||
+  fail "ZelCompVersion() is '$("$work/host-build/tinyhost" --version)', not $VERSION"
+grep -q "PACKAGE_VERSION \"$VERSION\"" "$prefix/$LIBDIR/cmake/zelcomp/zelcompConfigVersion.cmake" ||
+  fail "the CMake package's version is not $VERSION"
 
-echo "== the installed zel and zeldump"
-# An empty entry of a search path is the current directory: a library of
-# that name in the folder a user compiles in would be loaded instead. The
-# build tree's files are run by users too.
-for binary in "$prefix/$BINDIR/zel" "$prefix/$LIBDIR/libzelcomp.so.0" \
-              "$build_dir/tools/zel" "$build_dir/src/libzelcomp.so"; do
-  runpath=$(readelf -d "$binary" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+echo "== a host built with pkg-config"
+if command -v pkg-config >/dev/null; then
+  export PKG_CONFIG_LIBDIR=$prefix/$LIBDIR/pkgconfig PKG_CONFIG_PATH=
+  [ "$(pkg-config --modversion zelcomp)" = "$VERSION" ] || fail "zelcomp.pc has the wrong version"
+  # shellcheck disable=SC2046,SC2086 # the flags are words for the compiler
+  "$C_COMPILER" -std=c99 -Wall -Wextra -Wpedantic -Werror $sanitizer_flags \
+    "$host_source_dir/main.c" $(pkg-config --cflags --libs zelcomp) \
+    -Wl,-rpath,"$prefix/$LIBDIR" -o "$work/tinyhost-pc" ||
+    fail "the host does not build with pkg-config's flags"
+  check_compiles "$work/tinyhost-pc" "$host_failure_code"
+  check_records "$work/tinyhost-pc"
+else
+  echo "pkg-config is not installed: zelcomp.pc is not tried (scripts/ensure-build-tools.sh --tests installs it)"
+fi
+
+echo "== the run paths of the installed programs and libraries"
+# Every entry of a run path is relative to the file's own folder ($ORIGIN):
+# no folder of the build tree, and no empty entry, which is the current
+# directory (a library of that name in the folder a user compiles in would
+# be loaded instead). The build tree's files are run by users too.
+build_root=$(cd "$build_dir" && pwd)
+check_run_path() {
+  local binary=$1 dynamic entry
+  dynamic=$(readelf -d "$binary")
+  case "$dynamic" in
+    *"$build_root"*) fail "$binary names the build tree: $dynamic" ;;
+  esac
+  runpath=$(sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' <<<"$dynamic")
+  [ -n "$runpath" ] || return 0
   case ":$runpath:" in
     *::*) fail "$binary searches the current directory for libraries: '$runpath'" ;;
   esac
-done
-for library in libzelcomp.so.0 libtrx.so; do
-  ldd "$prefix/$BINDIR/zel" | grep -q "$library => $prefix/$BINDIR/../$LIBDIR/$library" ||
+  IFS=: read -ra entries <<<"$runpath"
+  for entry in "${entries[@]}"; do
+    case "$entry" in
+      '$ORIGIN' | '$ORIGIN/'*) ;;
+      *) fail "$binary has a run path entry that is not relative to it: '$entry'" ;;
+    esac
+  done
+}
+installed_binaries=0
+while IFS= read -r -d '' file; do
+  if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    check_run_path "$file"
+    installed_binaries=$((installed_binaries + 1))
+  fi
+done < <(find "$prefix" -type f -print0)
+[ "$installed_binaries" -ge 4 ] || fail "only $installed_binaries binaries were found in the prefix"
+check_run_path "$build_dir/tools/zel"
+check_run_path "$BUILD_LIBRARY_DIR/libzelcomp.so"
+# The stand-in is private to the compiler library: it lies in a folder of
+# its own, which the library's run path names.
+for library in "$LIBDIR/libzelcomp.so.0" "$LIBDIR/$PRIVATE_LIBRARY_FOLDER/libtrx.so"; do
+  ldd "$prefix/$BINDIR/zel" | grep -q " => $prefix/$BINDIR/$PROGRAMS_TO_LIBRARIES/${library#"$LIBDIR/"} " ||
     { ldd "$prefix/$BINDIR/zel"; fail "the installed zel does not load $library from the prefix"; }
 done
+[ ! -e "$prefix/$LIBDIR/libtrx.so" ] || fail "libtrx.so is installed into the public library folder"
+
+echo "== the installed zel and zeldump"
 check_compiles "$prefix/$BINDIR/zel" 1
 (cd "$scratch" && "$prefix/$BINDIR/zeldump" --check feedm.tbl >"$work/run.out" 2>&1) ||
   { cat "$work/run.out"; fail "the installed zeldump --check failed"; }
@@ -178,24 +223,30 @@ grep -qx "feedm.tbl: 4 symbols, 27 pseudocode words, 16 heap bytes" "$work/run.o
   { cat "$work/run.out"; fail "zeldump's header line"; }
 
 echo "== the installed language server"
-# It compiles with the zel beside it: a document with an undeclared name
-# gets the compiler's warning back as a diagnostic.
-lsp_message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
-document_uri="file://$scratch/check.zel"
-{
-  lsp_message '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$scratch"'","capabilities":{}}}'
-  lsp_message '{"jsonrpc":"2.0","method":"initialized","params":{}}'
-  lsp_message '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"'"$document_uri"'","languageId":"zel","version":1,"text":"TRANSLATE FEEDSTREAM MATERIAL\nQ = 1\n"}}}'
-  sleep 2
-  lsp_message '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
-  lsp_message '{"jsonrpc":"2.0","method":"exit"}'
-} | "$prefix/$BINDIR/zel-lsp" >"$work/lsp.out" 2>&1 || { cat "$work/lsp.out"; fail "the installed zel-lsp failed"; }
-grep -q '"message":"Undeclared/unknown variable Q. Assumed scalar real."' "$work/lsp.out" ||
-  { cat "$work/lsp.out"; fail "the installed zel-lsp published no diagnostic from the installed zel"; }
-[ ! -e "$scratch/check.zel" ] && [ ! -e "$scratch/check.lis" ] || fail "zel-lsp wrote beside the document"
+if [ "${LSP_BUILT:-1}" = 1 ]; then
+  # It compiles with the zel beside it: a document with an undeclared name
+  # gets the compiler's warning back as a diagnostic.
+  lsp_message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+  document_uri="file://$scratch/check.zel"
+  {
+    lsp_message '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$scratch"'","capabilities":{}}}'
+    lsp_message '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+    lsp_message '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"'"$document_uri"'","languageId":"zel","version":1,"text":"TRANSLATE FEEDSTREAM MATERIAL\nQ = 1\n"}}}'
+    sleep 2
+    lsp_message '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+    lsp_message '{"jsonrpc":"2.0","method":"exit"}'
+  } | "$prefix/$BINDIR/zel-lsp" >"$work/lsp.out" 2>&1 || { cat "$work/lsp.out"; fail "the installed zel-lsp failed"; }
+  grep -q '"message":"Undeclared/unknown variable Q. Assumed scalar real."' "$work/lsp.out" ||
+    { cat "$work/lsp.out"; fail "the installed zel-lsp published no diagnostic from the installed zel"; }
+  [ ! -e "$scratch/check.zel" ] && [ ! -e "$scratch/check.lis" ] || fail "zel-lsp wrote beside the document"
+else
+  echo "the language server is not built: nothing to check"
+fi
 
 echo "== the installed manual pages"
-for page in zel zeldump zel-lsp; do
+pages=(zel zeldump)
+[ "${LSP_BUILT:-1}" = 1 ] && pages+=(zel-lsp)
+for page in "${pages[@]}"; do
   source_page=$prefix/$MANDIR/man1/$page.1
   if command -v groff >/dev/null; then
     groff -man -Tutf8 -ww -z "$source_page" 2>"$work/groff.err" || fail "groff cannot format $page.1"

@@ -50,8 +50,9 @@ std::string Header(std::int32_t symbolCount, std::int32_t heapSize, std::int32_t
 std::string Entries(std::int32_t count) {
     std::string bytes;
     for (std::int32_t index = 0; index < count; ++index) {
-        const SymbolEntry entry = MakeSymbol(("S" + std::to_string(index)).c_str(),
-                                             kProcedureVariable, kIntegerType);
+        std::string name = "S";
+        name += std::to_string(index);
+        const SymbolEntry entry = MakeSymbol(name.c_str(), kProcedureVariable, kIntegerType);
         bytes += BytesOf(&entry, 1);
     }
     return bytes;

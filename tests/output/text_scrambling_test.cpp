@@ -123,6 +123,8 @@ TEST(ScrambleTest, TheShiftUsesTheKeyFromItsSecondCharacterAndStaysPrintable) {
 // Texts of one character only are walked alike, so the shift shows which key
 // served.
 TEST(ScrambleTest, TheKeyIsChosenByTheLengthModSevenAfterTheCutToEighty) {
+    std::string eightyOneCharacters(80, 'a');
+    eightyOneCharacters += 'z';
     const ScrambleCase cases[] = {
         {"length 1, key 1", kNumberedKeys, "a", "b"},
         {"length 2, key 2", kNumberedKeys, "aa", "cc"},
@@ -133,7 +135,7 @@ TEST(ScrambleTest, TheKeyIsChosenByTheLengthModSevenAfterTheCutToEighty) {
         {"length 7, key 0", kNumberedKeys, "aaaaaaa", "aaaaaaa"},
         {"length 8, key 1 again", kNumberedKeys, "aaaaaaaa", "bbbbbbbb"},
         {"81 characters: the first 80, with key 3, not key 4", kNumberedKeys,
-         std::string(80, 'a') + "z", std::string(80, 'd')},
+         eightyOneCharacters, std::string(80, 'd')},
     };
     ExpectScrambled(cases);
 }

@@ -177,7 +177,11 @@ TEST_F(SymbolTableTest, InAFullTableEachLookupFindsTheFirstEntryItsFiltersLetThr
     constexpr TrxHandle kRecord = 0x1000;
     constexpr TrxHandle kOtherRecord = 0x2000;
     constexpr std::int32_t kNames = kSymbolCapacity / 2;
-    auto nameOf = [](std::int32_t number) { return "N" + std::to_string(number); };
+    auto nameOf = [](std::int32_t number) {
+        std::string name = "N";
+        name += std::to_string(number);
+        return name;
+    };
     for (std::int32_t number = 0; number < kNames; ++number) {
         Append(nameOf(number).c_str(), kElvorVariable, kRecord);
         Append(nameOf(number).c_str(), kProcedureVariable);

@@ -406,7 +406,9 @@ TEST_F(ZeldumpTest, BadFilesAreReportedOnStandardErrorOnly) {
 TEST_F(ZeldumpTest, TheLargestLoadableFileIsListed) {
     TblImage image;
     for (int i = 0; i < 2000; ++i) {
-        image.Symbol("S" + std::to_string(i), 1, 1);
+        std::string name = "S";
+        name += std::to_string(i);
+        image.Symbol(name, 1, 1);
     }
     for (int i = 0; i < 300000; ++i) {
         image.Word(54, i);

@@ -18,7 +18,8 @@ int main(int argc, char **argv) {
     zel::host::HostCommandLine line = zel::host::ReadHostOptions(argc, argv);
     switch (line.action) {
     case zel::host::HostAction::ShowVersion:
-        std::printf("zel %s\n", ZEL_VERSION);
+        // The library's version, which its packages carry too.
+        std::printf("zel %s\n", ZelCompVersion());
         return 0;
     case zel::host::HostAction::ShowHelp:
         zel::host::PrintHelp();

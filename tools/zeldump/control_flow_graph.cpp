@@ -122,6 +122,13 @@ std::string InstructionLine(const Instruction &instruction) {
     return line;
 }
 
+// A block's node is named after the word it starts at.
+std::string BlockNode(std::int64_t firstWord) {
+    std::string node = "b";
+    node += std::to_string(firstWord);
+    return node;
+}
+
 class GraphWriter {
 public:
     GraphWriter(const std::set<std::int64_t> &starts, std::int64_t end)
@@ -136,7 +143,7 @@ public:
             outside_ = true;
             return "outside";
         }
-        return "b" + std::to_string(word);
+        return BlockNode(word);
     }
 
     void Edge(const std::string &from, const std::string &to, const char *label, bool backward) {
@@ -176,7 +183,7 @@ std::string FormatControlFlowGraph(const std::string &path, const TblFile &file)
     std::size_t i = 0;
     while (i < steps.size()) {
         const std::int64_t first = static_cast<std::int64_t>(steps[i].instruction.index);
-        const std::string node = "b" + std::to_string(first);
+        const std::string node = BlockNode(first);
         std::vector<std::string> lines;
         std::size_t last = i;
         for (; last < steps.size(); ++last) {

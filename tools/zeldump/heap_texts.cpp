@@ -42,7 +42,9 @@ std::vector<HeapText> SplitHeap(const std::string &heap) {
 }
 
 std::string QuotedHeapText(const HeapText &text) {
-    std::string quoted = "\"" + EscapeText(text.bytes) + "\"";
+    std::string quoted = "\"";
+    quoted += EscapeText(text.bytes);
+    quoted += '"';
     if (!text.terminated) {
         quoted += " <unterminated>";
     }

@@ -66,7 +66,8 @@ private:
     bool AppendInteger(const char *separator) {
         const auto value = Take();
         if (value) {
-            text_ += separator + std::to_string(*value);
+            text_ += separator;
+            text_ += std::to_string(*value);
         }
         return value.has_value();
     }
@@ -74,7 +75,11 @@ private:
     bool AppendSymbol(const char *separator) {
         const auto index = Take();
         if (index) {
-            text_ += separator + std::to_string(*index) + " (" + SymbolLabel(*index) + ")";
+            text_ += separator;
+            text_ += std::to_string(*index);
+            text_ += " (";
+            text_ += SymbolLabel(*index);
+            text_ += ")";
         }
         return index.has_value();
     }
@@ -92,7 +97,8 @@ private:
     bool AppendType(const char *separator) {
         const auto type = Take();
         if (type) {
-            text_ += separator + TypeName(*type);
+            text_ += separator;
+            text_ += TypeName(*type);
         }
         return type.has_value();
     }
@@ -124,7 +130,9 @@ private:
     bool AppendHeapText() {
         const auto index = Take();
         if (index) {
-            text_ += std::to_string(*index) + " " + HeapOperandText(file_.heap, *index);
+            text_ += std::to_string(*index);
+            text_ += " ";
+            text_ += HeapOperandText(file_.heap, *index);
         }
         return index.has_value();
     }
@@ -135,8 +143,10 @@ private:
         const auto offset = Take();
         if (offset) {
             const std::int64_t target = static_cast<std::int64_t>(offsetIndex) + *offset + 1;
-            text_ += (*offset < 0 ? "" : "+") + std::to_string(*offset) + " -> " +
-                     std::to_string(target);
+            text_ += *offset < 0 ? "" : "+";
+            text_ += std::to_string(*offset);
+            text_ += " -> ";
+            text_ += std::to_string(target);
         }
         return offset.has_value();
     }
@@ -148,7 +158,8 @@ private:
         if (!count) {
             return false;
         }
-        text_ += std::to_string(*count) + ":";
+        text_ += std::to_string(*count);
+        text_ += ":";
         if (*count < 0) {
             return false;
         }

@@ -77,7 +77,8 @@ void AppendVariables(std::string &text, const std::vector<RecordVariable> &varia
     for (const RecordVariable &variable : variables) {
         text += "  VAR " + variable.name + " " + TypeWord(variable.type);
         if (variable.dimensions > 0) {
-            text += " " + std::to_string(variable.dimensions);
+            text += " ";
+            text += std::to_string(variable.dimensions);
         }
         text += "\n";
     }
@@ -132,7 +133,8 @@ std::string RecordDefinitionsText(const Catalogue &catalogue) {
             text += std::string(port.inlet ? "  IN  " : "  OUT ") + port.abbreviation + " " +
                     KindWord(port.kind);
             if (port.subscripts > 0) {
-                text += " " + std::to_string(port.subscripts);
+                text += " ";
+                text += std::to_string(port.subscripts);
             }
             text += "\n";
         }

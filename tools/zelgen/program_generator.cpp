@@ -314,7 +314,8 @@ private:
             if (dimensions > 0) {
                 line += "(";
                 for (int bound = 0; bound < dimensions; ++bound) {
-                    line += (bound > 0 ? ", " : "") + DimensionBound();
+                    line += bound > 0 ? ", " : "";
+                    line += DimensionBound();
                 }
                 line += ")";
             }
@@ -390,8 +391,9 @@ private:
         const PathRecord &record = random_.Pick(catalogue_.records);
         std::string line = Kw("QUALIFIER") + " ";
         for (std::size_t index = 0; index < record.path.size(); ++index) {
-            line += (index > 0 ? ", " : "") + std::string("\"") +
-                    (random_.Chance(10) ? Lower(record.path[index]) : record.path[index]) + "\"";
+            line += index > 0 ? ", \"" : "\"";
+            line += random_.Chance(10) ? Lower(record.path[index]) : record.path[index];
+            line += "\"";
         }
         line += " ";
         const int count = random_.Between(1, 2);
@@ -1205,7 +1207,9 @@ private:
                 text += random_.Chance(50) ? " " : "";
             }
             if (random_.Chance(35)) {
-                text += "&" + TextValue(0).text + "&";
+                text += "&";
+                text += TextValue(0).text;
+                text += "&";
             } else {
                 text += FreshName({"PATH", "SECTION", "UNIT", "MACRO_"});
             }
@@ -1334,7 +1338,8 @@ private:
         std::string line = Kw("OPEN") + " ";
         const int count = random_.Between(1, 3);
         for (int index = 0; index < count; ++index) {
-            line += (index > 0 ? ", " : "") + TextValue(1).text;
+            line += index > 0 ? ", " : "";
+            line += TextValue(1).text;
         }
         Line(line + " " + Kw("ON") + " " + LocalOfType(ValueType::Character));
     }

@@ -9,6 +9,7 @@
  * notes the same way, so that a caller can compare them with what zel
  * --diagnostics-format=gnu writes. */
 #include <stdio.h>
+#include <string.h>
 
 #include <zelcomp.h>
 
@@ -69,8 +70,12 @@ int main(int argc, char **argv) {
     int records = 0;
 
     if (argc != 2) {
-        fprintf(stderr, "usage: tinyhost SOURCE\n");
+        fprintf(stderr, "usage: tinyhost SOURCE | --version\n");
         return 2;
+    }
+    if (strcmp(argv[1], "--version") == 0) {
+        printf("%s\n", ZelCompVersion());
+        return 0;
     }
     commandLine[0] = programName;
     commandLine[1] = argv[1];

@@ -17,7 +17,8 @@ namespace zel::test {
 // The small catalogue with the records that qualifiers and reactions
 // procedures reach.
 inline std::string AnalysisCatalogueText() {
-    return std::string(kSmallCatalogue) + R"(RECORD TOP COMPONENTS
+    std::string text = kSmallCatalogue;
+    text += R"(RECORD TOP COMPONENTS
   VAR NCOMP INTEGER
   VAR MW REAL 1
 END
@@ -28,6 +29,7 @@ RECORD TOP CHEMISTRY
   VAR KEQ REAL 1
 END
 )";
+    return text;
 }
 
 inline std::unique_ptr<trx::Catalogue> CatalogueOf(const std::string &text) {
