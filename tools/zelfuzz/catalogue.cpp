@@ -31,9 +31,11 @@
 
 namespace {
 
+#ifdef __AFL_FUZZ_TESTCASE_LEN
 // Inputs per process under the fuzzer before it starts a fresh one, which
 // bounds what a slow leak or a fragmented heap could distort.
 constexpr unsigned kInputsPerProcess = 10000;
+#endif
 
 // The file being replayed, for the message of a broken rule.
 const char *currentInput = "the fuzzer's input";
