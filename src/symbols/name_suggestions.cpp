@@ -48,7 +48,8 @@ public:
     // `bare` is the candidate's name, `elvor` whether it is written with '@'.
     void Consider(std::string_view bare, bool elvor) {
         const bool atPrefixed = elvor && atPrefixFlag != 0;
-        std::string written = (atPrefixed ? "@" : "") + std::string(bare);
+        std::string written(atPrefixed ? "@" : "");
+        written += bare;
         if (bare == name_ && atPrefixed == prefixed_) {
             return; // the name as written
         }
