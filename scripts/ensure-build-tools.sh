@@ -26,6 +26,9 @@ python3 -c 'import jsonschema' >/dev/null 2>&1 || missing+=(python3-jsonschema)
 # The editor extension and its grammar are tested with Node.js.
 need_command node nodejs
 need_command npm npm
+# The language server is tested from a real client, Neovim run headless; the
+# test is skipped without it.
+need_command nvim neovim
 case "${1:-}" in
   --fuzz)
     need_command afl-fuzz afl++
