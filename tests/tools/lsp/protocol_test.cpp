@@ -547,9 +547,9 @@ TEST_F(PumpCheckTest, AnOpenIfIsShownWhereItWasOpened) {
 }
 
 TEST_F(PumpCheckTest, ColumnsCountWhatTheClientCounts) {
-    // A tab, a two-byte and a four-byte character (two UTF-16 units) before
-    // the messages.
-    const std::string source = "TRANSLATE PUMP\nCHARACTER C\nC = \"\xc3\xa9\xf0\x9f\x98\x80\" ? 1\n\tX = 1\n";
+    // A two-byte and a four-byte character (two UTF-16 units) and a tab
+    // before the messages, and a CRLF line end, which ends one line.
+    const std::string source = "TRANSLATE PUMP\nCHARACTER C\nC = \"\xc3\xa9\xf0\x9f\x98\x80\" ? 1\r\n\tX = 1\n";
     struct Case {
         const char *what;
         Json capabilities;
