@@ -249,6 +249,8 @@ bool HostWroteRecords(const CompileOutcome &outcome) {
 } // namespace
 
 std::vector<CompilerDiagnostic> DiagnosticsOf(const CompileOutcome &outcome) {
+    // The listing is walked whatever the host: its last numbered line
+    // places what has no record.
     std::optional<std::size_t> lastEchoedLine;
     std::vector<CompilerDiagnostic> diagnostics =
         ListedDiagnostics(outcome.listing, CaretColumns(outcome.standardOutput), lastEchoedLine);

@@ -1,5 +1,5 @@
-// The compiler's messages, read back from what a compilation printed and
-// listed, as diagnostics placed on the lines of the document.
+// The compiler's messages, read back from the located records, listing and
+// outputs of a compilation, as diagnostics placed in the document.
 #pragma once
 
 #include "compile_runner.h"
