@@ -35,6 +35,9 @@ need_test_tools() {
   # installs their packages before the tests run.
   need_command node nodejs
   need_command npm npm
+  # The language server is tested from a real client, Neovim run headless;
+  # the test is skipped without it.
+  need_command nvim neovim
 }
 
 case "${1:-}" in

@@ -117,6 +117,7 @@ void AwaitHost(pid_t child, const CompileRequest &request, CompileOutcome &outco
 void RunHost(const fs::path &folder, const CompileRequest &request, CompileOutcome &outcome) {
     std::vector<std::string> words;
     words.push_back(request.compiler.string());
+    words.emplace_back(kRecordsOption);
     words.insert(words.end(), request.options.begin(), request.options.end());
     words.emplace_back(kSourceFileName);
     std::vector<char *> arguments;

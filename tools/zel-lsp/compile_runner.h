@@ -59,5 +59,9 @@ CompileOutcome Compile(ScratchArea &scratch, const CompileRequest &request);
 // the listing.
 inline constexpr const char kSourceFileName[] = "source.zel";
 inline constexpr const char kListingFileName[] = "source.lis";
+// Asks the host for a located record of every message, one JSON object per
+// line on its standard error. A host that does not know it says so on
+// standard output and compiles all the same.
+inline constexpr const char kRecordsOption[] = "--diagnostics-format=json";
 
 } // namespace zel::lsp

@@ -1,5 +1,7 @@
 #include "compiler_report.h"
 
+#include "compiler_records.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -237,17 +239,36 @@ std::optional<std::string> EndingNote(const CompileOutcome &outcome) {
     return std::nullopt;
 }
 
+// An older host takes the records option for one it does not know, says
+// so on standard output and writes no records.
+bool HostWroteRecords(const CompileOutcome &outcome) {
+    return outcome.standardOutput.find(std::string("\nUnknown option: ") + kRecordsOption + "\n") ==
+           std::string::npos;
+}
+
 } // namespace
 
 std::vector<CompilerDiagnostic> DiagnosticsOf(const CompileOutcome &outcome) {
+    // The listing is walked whatever the host: its last numbered line
+    // places what has no record.
     std::optional<std::size_t> lastEchoedLine;
     std::vector<CompilerDiagnostic> diagnostics =
         ListedDiagnostics(outcome.listing, CaretColumns(outcome.standardOutput), lastEchoedLine);
+    std::vector<std::string> otherErrorLines;
+    if (HostWroteRecords(outcome)) {
+        RecordReading records = ReadRecords(outcome.standardError, kSourceFileName);
+        diagnostics = std::move(records.diagnostics);
+        otherErrorLines = std::move(records.otherLines);
+    } else {
+        for (std::string_view line : SplitLines(outcome.standardError)) {
+            otherErrorLines.emplace_back(line);
+        }
+    }
     const std::size_t scannerLine = lastEchoedLine.value_or(0);
-    // The scanner's limits and the data manager's complaints go to standard
-    // error; they concern the line the scanner was in, or was taking in.
-    for (std::string_view line : SplitLines(outcome.standardError)) {
-        std::string message = TrimmedEnd(std::string(line));
+    // The scanner's limits and the data manager's complaints have no
+    // record; they concern the line the scanner was in, or was taking in.
+    for (const std::string &line : otherErrorLines) {
+        std::string message = TrimmedEnd(line);
         if (message.empty()) {
             continue;
         }

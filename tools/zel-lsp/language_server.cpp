@@ -2,6 +2,7 @@
 
 #include "compiler_report.h"
 #include "completions.h"
+#include "diagnostic_json.h"
 #include "name_information.h"
 #include "record_definitions_search.h"
 #include "request_id.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char kServerName[] = "zel-lsp";
 constexpr const char kServerVersion[] = "0.1.0";
-constexpr const char kDiagnosticSource[] = "zel";
 
 // The protocol's error codes.
 constexpr int kParseError = -32700;
@@ -70,43 +70,6 @@ std::string TextAt(const Json &params, const char *key) { return params.at(key).
 
 std::string DocumentUri(const Json &params) { return TextAt(params.at("textDocument"), "uri"); }
 
-Json PositionJson(std::size_t line, std::size_t character) { return Json{{"line", line}, {"character", character}}; }
-
-Json RangeOf(const CompilerDiagnostic &diagnostic, const LineIndex &lines) {
-    const std::size_t line = lines.LineCount() == 0 ? 0 : std::min(diagnostic.line, lines.LineCount() - 1);
-    const std::string_view text = lines.Line(line);
-    std::size_t startByte = 0;
-    std::size_t endByte = text.size();
-    if (diagnostic.byteColumn) {
-        startByte = std::min(*diagnostic.byteColumn, text.size());
-        endByte = std::min(text.size(), startByte + std::max<std::size_t>(diagnostic.byteLength, 1));
-    } else {
-        const std::size_t firstWritten = text.find_first_not_of(" \t");
-        startByte = firstWritten == std::string_view::npos ? 0 : firstWritten;
-    }
-    return Json{{"start", PositionJson(line, Utf16ColumnOfByte(text, startByte))},
-                {"end", PositionJson(line, Utf16ColumnOfByte(text, endByte))}};
-}
-
-Json DiagnosticsJson(const std::vector<CompilerDiagnostic> &diagnostics, const std::string &text) {
-    const LineIndex lines(text);
-    Json list = Json::array();
-    for (const CompilerDiagnostic &diagnostic : diagnostics) {
-        list.push_back(Json{{"range", RangeOf(diagnostic, lines)},
-                            {"severity", static_cast<int>(diagnostic.severity)},
-                            {"source", kDiagnosticSource},
-                            {"message", diagnostic.message}});
-    }
-    return list;
-}
-
-// A problem of the whole compilation, shown on the first line.
-Json OneDiagnostic(const std::string &message, const std::string &text) {
-    CompilerDiagnostic diagnostic;
-    diagnostic.message = message;
-    return DiagnosticsJson({diagnostic}, text);
-}
-
 // The document and position of a hover or completion request, read whole
 // before anything is looked up, so that a malformed request is refused
 // whether or not its document is open.
@@ -123,13 +86,14 @@ RequestedPosition RequestedPositionOf(const Json &params) {
 }
 
 // A position of the protocol turned into the line and byte the analyses use.
-SourcePosition SourcePositionOf(const RequestedPosition &requested, const std::string &text) {
+SourcePosition SourcePositionOf(const RequestedPosition &requested, const std::string &text,
+                                PositionEncoding encoding) {
     const LineIndex lines(text);
-    return SourcePosition{requested.line, ByteOfUtf16Column(lines.Line(requested.line), requested.character)};
+    return SourcePosition{requested.line, ByteOfColumn(lines.Line(requested.line), requested.character, encoding)};
 }
 
 // Replaces a range of the text, given in the protocol's positions.
-void ApplyChange(std::string &text, const Json &change) {
+void ApplyChange(std::string &text, const Json &change, PositionEncoding encoding) {
     if (!change.contains("range")) {
         text = TextAt(change, "text");
         return;
@@ -142,11 +106,35 @@ void ApplyChange(std::string &text, const Json &change) {
             return text.size();
         }
         return lines.LineStart(line) +
-               ByteOfUtf16Column(lines.Line(line), position.at("character").get<std::size_t>());
+               ByteOfColumn(lines.Line(line), position.at("character").get<std::size_t>(), encoding);
     };
     const std::size_t start = offsetOf(range.at("start"));
     const std::size_t end = std::max(start, offsetOf(range.at("end")));
     text.replace(start, end - start, TextAt(change, "text"));
+}
+
+constexpr const char kUtf8Encoding[] = "utf-8";
+
+// The client's offer of position encodings; UTF-16 unless it takes UTF-8,
+// the compiler's own count.
+PositionEncoding NegotiatedEncoding(const Json &params) {
+    if (!params.contains("capabilities")) {
+        return PositionEncoding::Utf16;
+    }
+    const Json &capabilities = params.at("capabilities");
+    if (!capabilities.is_object() || !capabilities.contains("general") || !capabilities.at("general").is_object()) {
+        return PositionEncoding::Utf16;
+    }
+    const Json &general = capabilities.at("general");
+    if (!general.contains("positionEncodings") || !general.at("positionEncodings").is_array()) {
+        return PositionEncoding::Utf16;
+    }
+    for (const Json &offered : general.at("positionEncodings")) {
+        if (offered == kUtf8Encoding) {
+            return PositionEncoding::Utf8;
+        }
+    }
+    return PositionEncoding::Utf16;
 }
 
 bool IsExecutableFile(const fs::path &file) {
@@ -181,6 +169,7 @@ const LanguageServer::MethodEntry LanguageServer::kMethods[] = {
     {"textDocument/didClose", &LanguageServer::DidClose, false},
     {"textDocument/hover", &LanguageServer::Hover, true},
     {"textDocument/completion", &LanguageServer::Completion, true},
+    {"textDocument/codeAction", &LanguageServer::CodeAction, true},
 };
 
 LanguageServer::LanguageServer(ServerSettings settings, std::function<void(const Json &)> send)
@@ -299,11 +288,14 @@ void LanguageServer::Initialize(const Json &params, const Json *id) {
     }
     ReadInitializationOptions(params.contains("initializationOptions") ? params.at("initializationOptions")
                                                                       : Json::object());
+    positionEncoding_ = NegotiatedEncoding(params);
     initialized_ = true;
     Json capabilities{
+        {"positionEncoding", positionEncoding_ == PositionEncoding::Utf8 ? kUtf8Encoding : "utf-16"},
         {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", true}}}}},
         {"hoverProvider", true},
         {"completionProvider", {{"triggerCharacters", {"@", "."}}}},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
     };
     Respond(*id, Json{{"capabilities", capabilities}, {"serverInfo", {{"name", kServerName}, {"version", kServerVersion}}}});
 }
@@ -393,7 +385,7 @@ void LanguageServer::DidChange(const Json &params, const Json *) {
     }
     std::string text = document->text;
     for (const Json &change : params.at("contentChanges")) {
-        ApplyChange(text, change);
+        ApplyChange(text, change, positionEncoding_);
     }
     document->text = std::move(text);
     // The compilation of the older text can only give stale diagnostics.
@@ -464,14 +456,14 @@ void LanguageServer::StartCompilation(const std::string &uri, const OpenDocument
     // compilation gives.
     if (!compilerProblem_.empty()) {
         compilations_.Cancel(uri);
-        Publish(uri, &document, OneDiagnostic(compilerProblem_, document.text));
+        Publish(uri, &document, OneDiagnostic(compilerProblem_, document.text, positionEncoding_));
         return;
     }
     std::string missing;
     const std::optional<fs::path> recordDefinitions = RecordDefinitionsOf(uri, &missing);
     if (!recordDefinitions) {
         compilations_.Cancel(uri);
-        Publish(uri, &document, OneDiagnostic(missing, document.text));
+        Publish(uri, &document, OneDiagnostic(missing, document.text, positionEncoding_));
         return;
     }
     compilations_.Submit(CompileJob{
@@ -483,7 +475,8 @@ void LanguageServer::StartCompilation(const std::string &uri, const OpenDocument
 void LanguageServer::PublishOutcome(const CompileJob &job, const CompileOutcome &outcome) {
     Notify("textDocument/publishDiagnostics",
            Json{{"uri", job.uri},
-                {"diagnostics", DiagnosticsJson(DiagnosticsOf(outcome), job.request.sourceText)},
+                {"diagnostics",
+                 DiagnosticsJson(DiagnosticsOf(outcome), job.request.sourceText, job.uri, positionEncoding_)},
                 {"version", job.version}});
 }
 
@@ -503,7 +496,7 @@ void LanguageServer::Hover(const Json &params, const Json *id) {
         return;
     }
     const std::optional<std::string> description = DescribeNameAt(
-        document->text, SourcePositionOf(requested, document->text), CatalogueFor(requested.uri), languageOptions_);
+        document->text, SourcePositionOf(requested, document->text, positionEncoding_), CatalogueFor(requested.uri), languageOptions_);
     if (!description) {
         Respond(*id, nullptr);
         return;
@@ -517,7 +510,7 @@ void LanguageServer::Completion(const Json &params, const Json *id) {
     Json items = Json::array();
     if (document != nullptr) {
         for (const CompletionCandidate &candidate :
-             CompletionsAt(document->text, SourcePositionOf(requested, document->text), CatalogueFor(requested.uri),
+             CompletionsAt(document->text, SourcePositionOf(requested, document->text, positionEncoding_), CatalogueFor(requested.uri),
                            languageOptions_)) {
             items.push_back(Json{{"label", candidate.label},
                                  {"kind", kCompletionKinds[static_cast<int>(candidate.kind)]},
@@ -526,6 +519,8 @@ void LanguageServer::Completion(const Json &params, const Json *id) {
     }
     Respond(*id, Json{{"isIncomplete", false}, {"items", std::move(items)}});
 }
+
+void LanguageServer::CodeAction(const Json &params, const Json *id) { Respond(*id, QuickFixes(params)); }
 
 std::string SerialisedMessage(const Json &message) { return Serialised(message); }
 

@@ -7,6 +7,7 @@
 #include "document_store.h"
 #include "record_catalogue.h"
 #include "source_position.h"
+#include "text_positions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +82,7 @@ private:
     void DidClose(const Json &params, const Json *id);
     void Hover(const Json &params, const Json *id);
     void Completion(const Json &params, const Json *id);
+    void CodeAction(const Json &params, const Json *id);
 
     void ReadInitializationOptions(const Json &options);
     void FindCompiler(const std::optional<std::string> &configured);
@@ -105,6 +107,9 @@ private:
     bool initialized_ = false;
     bool shutdownRequested_ = false;
     bool exitRequested_ = false;
+    // Agreed at initialize, before any compilation is submitted; the
+    // compiling thread only reads it.
+    PositionEncoding positionEncoding_ = PositionEncoding::Utf16;
 
     std::vector<std::filesystem::path> workspaceFolders_;
     std::optional<std::filesystem::path> configuredRecordDefinitions_;

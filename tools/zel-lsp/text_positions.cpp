@@ -83,4 +83,12 @@ std::size_t ByteOfUtf16Column(std::string_view line, std::size_t utf16Column) {
     return line.size();
 }
 
+std::size_t ColumnOfByte(std::string_view line, std::size_t byteColumn, PositionEncoding encoding) {
+    return encoding == PositionEncoding::Utf8 ? byteColumn : Utf16ColumnOfByte(line, byteColumn);
+}
+
+std::size_t ByteOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding) {
+    return encoding == PositionEncoding::Utf8 ? std::min(column, line.size()) : ByteOfUtf16Column(line, column);
+}
+
 } // namespace zel::lsp

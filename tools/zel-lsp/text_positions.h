@@ -1,5 +1,5 @@
-// Lines of a document and the two ways of counting columns: the compiler
-// counts bytes, the protocol counts UTF-16 code units.
+// Lines of a document and the ways of counting columns: the compiler counts
+// bytes, the protocol UTF-16 code units unless the client takes bytes.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,15 @@ std::size_t Utf16ColumnOfByte(std::string_view line, std::size_t byteColumn);
 // length when the column lies past its end. A column inside a character
 // taken as two units gives the character's start.
 std::size_t ByteOfUtf16Column(std::string_view line, std::size_t utf16Column);
+
+// How the protocol's positions count a line's columns, as agreed at
+// initialize.
+enum class PositionEncoding { Utf16, Utf8 };
+
+// The protocol's column of a byte offset of `line`.
+std::size_t ColumnOfByte(std::string_view line, std::size_t byteColumn, PositionEncoding encoding);
+// The byte offset of a protocol column; the line's length past its end.
+std::size_t ByteOfColumn(std::string_view line, std::size_t column, PositionEncoding encoding);
 
 // The UTF-16 length of a whole line.
 inline std::size_t Utf16Length(std::string_view line) { return Utf16ColumnOfByte(line, line.size()); }

@@ -1,4 +1,5 @@
-// Reading the compiler's messages back from its listing and standard output.
+// Reading the compiler's messages back from its located records, and from
+// the listing and standard output of a host that gives none.
 #include "compiler_report.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,12 @@ CompileOutcome Ended(std::string listing, std::string standardOutput = "", std::
     outcome.listing = std::move(listing);
     outcome.standardOutput = std::move(standardOutput);
     outcome.standardError = std::move(standardError);
+    return outcome;
+}
+
+// What a host that does not know the records option prints first.
+CompileOutcome FromOlderHost(CompileOutcome outcome) {
+    outcome.standardOutput = "\nUnknown option: --diagnostics-format=json\n" + outcome.standardOutput;
     return outcome;
 }
 
@@ -46,17 +53,17 @@ std::vector<Placed> PlacedOf(const CompileOutcome &outcome) {
 constexpr auto kError = DiagnosticSeverity::Error;
 constexpr auto kWarning = DiagnosticSeverity::Warning;
 
-TEST(CompilerReportTest, MessagesStandBelowTheLineTheScannerWasIn) {
+TEST(CompilerReportTest, AnOlderHostsMessagesStandBelowTheLineTheScannerWasIn) {
     // A fatal error before the first numbered line belongs to line 1; the
     // unterminated string's message holds the line end it took in.
-    const CompileOutcome outcome = Ended("Warning: before any line\n"
+    const CompileOutcome outcome = FromOlderHost(Ended("Warning: before any line\n"
                                          "2: INTEGER I\n"
                                          "3: S = \"abc\n"
                                          "Error: Unterminated character string abc\n"
                                          "\n"
                                          "4: I = 2\n"
                                          "Error: Illegal assignment to variable S - datatypes don't match\n"
-                                         "Fatal error: Compiler stack overflow\n");
+                                         "Fatal error: Compiler stack overflow\n"));
     const std::vector<Placed> expected{
         {0, std::nullopt, 0, kWarning, "before any line"},
         {2, std::nullopt, 0, kError, "Unterminated character string abc"},
@@ -66,11 +73,11 @@ TEST(CompilerReportTest, MessagesStandBelowTheLineTheScannerWasIn) {
     EXPECT_EQ(PlacedOf(outcome), expected);
 }
 
-TEST(CompilerReportTest, ParseErrorsTakeTheirColumnFromTheCaret) {
+TEST(CompilerReportTest, AnOlderHostsParseErrorsTakeTheirColumnFromTheCaret) {
     // In order: a token in column 5, a line end as the token (its caret in
     // column 1, after the empty line that the token's text makes), and the
     // form without a source line.
-    const CompileOutcome outcome = Ended("2: I = )\n"
+    const CompileOutcome outcome = FromOlderHost(Ended("2: I = )\n"
                                          "Error: parse error at line 2 on input token: )\n"
                                          "3: S = \"abc\n"
                                          "Error: parse error at line 3 on input token: \n"
@@ -85,7 +92,7 @@ TEST(CompilerReportTest, ParseErrorsTakeTheirColumnFromTheCaret) {
                                          "\nparse error at line 3 on input token: \n\nS = \"abc\n^\n"
                                          "\ninvalid character at line 4 on input token: ?\nx ?? y\n  ^\n"
                                          "\ninvalid character at line 4 on input token: ?\nx ?? y\n   ^\n"
-                                         "\nparse error at line 6\nZEL compilation failed.");
+                                         "\nparse error at line 6\nZEL compilation failed."));
     const std::vector<Placed> expected{
         {1, 4, 1, kError, "parse error at line 2 on input token: )"},
         {2, 0, 0, kError, "parse error at line 3 on input token:"},
@@ -118,6 +125,9 @@ TEST(CompilerReportTest, StandardErrorAndTheHostsEndingAreReportedToo) {
          {{0, std::nullopt, 0, kError, "input buffer overflow, can't enlarge buffer because scanner uses REJECT"}}},
         {"the data manager's complaint about the record definitions",
          Ended("Fatal error: Block type MIXER not recognized\n", "", "RECDEF.qzr:2: unknown type FOO\n", 1),
+         {{0, std::nullopt, 0, kError, "RECDEF.qzr:2: unknown type FOO"}}},
+        {"an older host's listing and standard error",
+         FromOlderHost(Ended("Fatal error: Block type MIXER not recognized\n", "", "RECDEF.qzr:2: unknown type FOO\n", 1)),
          {{0, std::nullopt, 0, kError, "Block type MIXER not recognized"},
           {0, std::nullopt, 0, kError, "RECDEF.qzr:2: unknown type FOO"}}},
         {"a crash", signalled, {{1, std::nullopt, 0, kError, "The compiler ended by signal 11 (Segmentation fault)."}}},
@@ -137,10 +147,47 @@ TEST(CompilerReportTest, BeyondTheLimitTheRestAreCounted) {
     for (std::size_t index = 0; index < kMaxDiagnostics + 500; ++index) {
         listing += "Error: invalid character at line 2\n";
     }
-    const std::vector<CompilerDiagnostic> diagnostics = DiagnosticsOf(Ended(listing));
+    const std::vector<CompilerDiagnostic> diagnostics = DiagnosticsOf(FromOlderHost(Ended(listing)));
     ASSERT_EQ(diagnostics.size(), kMaxDiagnostics);
     EXPECT_EQ(diagnostics.back().message, "501 more messages are in the compiler's listing.");
     EXPECT_EQ(diagnostics.back().line, 1u);
+}
+
+TEST(CompilerReportTest, RecordsGiveTheSpanNotesAndReplacementsOfTheirSource) {
+    // Lines and columns from 1 become 0-based bytes; records and notes of
+    // another file, and lines that are no record, are told apart.
+    const std::string span = R"("span":{"start":{"line":4,"byteColumn":3,"characterColumn":2},)"
+                             R"("end":{"line":4,"byteColumn":8,"characterColumn":7}})";
+    const std::string otherSpan = R"("span":{"start":{"line":1,"byteColumn":1},"end":{"line":1,"byteColumn":2}})";
+    const std::string standardError =
+        R"({"severity":"warning","text":"Undeclared/unknown variable HEED. Assumed scalar real.",)"
+        R"("file":"source.zel","procedure":"PUMP",)" + span +
+        R"(,"notes":[{"kind":"suggestion","text":"did you mean @HEAD?","file":"source.zel",)" + span +
+        R"(,"replacement":"@HEAD"},{"kind":"open-construct","text":"elsewhere","file":"other.zel",)" + otherSpan +
+        "}]}\n"
+        R"({"severity":"error","text":"in another file","file":"other.zel","procedure":"",)" + otherSpan +
+        ",\"notes\":[]}\n"
+        R"({"severity":"fatal error","text":"Compiler stack overflow","file":"source.zel","procedure":"PUMP",)" +
+        otherSpan + ",\"notes\":[]}\n"
+        "{not a record\n"
+        "RECDEF.qzr:2: unknown type FOO\n";
+    const std::vector<CompilerDiagnostic> diagnostics =
+        DiagnosticsOf(Ended("2: INTEGER N\n3: N = 1\n", "", standardError));
+    ASSERT_EQ(diagnostics.size(), 4u);
+    const RecordSpan heed{{3, 2}, {3, 7}};
+    EXPECT_EQ(diagnostics[0].span, heed);
+    EXPECT_EQ(diagnostics[0].severity, kWarning);
+    EXPECT_EQ(diagnostics[0].message, "Undeclared/unknown variable HEED. Assumed scalar real.");
+    EXPECT_EQ(diagnostics[0].notes, (std::vector<DiagnosticNote>{{"did you mean @HEAD?", heed}}));
+    EXPECT_EQ(diagnostics[0].replacements, std::vector<std::string>{"@HEAD"});
+    EXPECT_EQ(diagnostics[1].span, (RecordSpan{{0, 0}, {0, 1}}));
+    EXPECT_EQ(diagnostics[1].severity, kError);
+    EXPECT_EQ(diagnostics[1].message, "Compiler stack overflow");
+    // The lines without a record stand on the last line the listing shows.
+    EXPECT_EQ((Placed{diagnostics[2].line, std::nullopt, 0, diagnostics[2].severity, diagnostics[2].message}),
+              (Placed{2, std::nullopt, 0, kError, "{not a record"}));
+    EXPECT_FALSE(diagnostics[3].span.has_value());
+    EXPECT_EQ(diagnostics[3].message, "RECDEF.qzr:2: unknown type FOO");
 }
 
 } // namespace

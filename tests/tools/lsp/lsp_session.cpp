@@ -161,10 +161,10 @@ Json LspSession::NextNotification(const std::string &method) {
     }
 }
 
-Json LspSession::Initialize(const std::filesystem::path &root, const Json &options) {
+Json LspSession::Initialize(const std::filesystem::path &root, const Json &options, const Json &capabilities) {
     Json answer = Request("initialize", Json{{"processId", nullptr},
                                              {"rootUri", FileUri(root)},
-                                             {"capabilities", Json::object()},
+                                             {"capabilities", capabilities},
                                              {"initializationOptions", options}});
     Notify("initialized", Json::object());
     return answer;

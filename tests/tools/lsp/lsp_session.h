@@ -42,9 +42,10 @@ public:
     // The next notification of `method`, skipping others.
     Json NextNotification(const std::string &method);
 
-    // `initialize` with `rootUri` and `initializationOptions`, then
-    // `initialized`.
-    Json Initialize(const std::filesystem::path &root, const Json &options = Json::object());
+    // `initialize` with `rootUri`, `initializationOptions` and the client's
+    // `capabilities`, then `initialized`.
+    Json Initialize(const std::filesystem::path &root, const Json &options = Json::object(),
+                    const Json &capabilities = Json::object());
 
     // Closes the server's input and waits for it: its exit status, or 128 +
     // the signal that ended it, or -1 when it did not end within the time.

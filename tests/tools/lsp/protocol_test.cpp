@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -96,14 +97,13 @@ TEST_F(ProtocolTest, DiagnosticsFollowTheDocumentUntilItIsFixed) {
     const Json published = server.NextNotification("textDocument/publishDiagnostics");
     EXPECT_EQ(published["params"]["uri"], DocumentUri());
     EXPECT_EQ(published["params"]["version"], 1);
-    // The parse error's column is the caret's, under ')'. The warning and
-    // the type error are placed below the numbered line the scanner was in:
-    // the assignment of a text is only complete once the next line's first
-    // token has been read, so its error stands on line 8.
+    // Each message stands at its construct's span: the parse error at ')',
+    // the undeclared name on the name, the type error on the whole
+    // assignment, on its own line 7.
     const std::vector<Shown> expected{
-        {4, 12, 13, 1, "parse error at line 5 on input token: )"},
-        {5, 0, 5, 2, "Undeclared/unknown variable Q. Assumed scalar real."},
-        {7, 0, 7, 1, "Illegal assignment to variable N - datatypes don't match"},
+        {4, 12, 13, 1, "parse error"},
+        {5, 0, 1, 2, "Undeclared/unknown variable Q. Assumed scalar real."},
+        {6, 0, 9, 1, "Illegal assignment to variable N - datatypes don't match"},
     };
     EXPECT_EQ(ShownDiagnostics(published), expected);
 
@@ -191,10 +191,11 @@ TEST_F(ProtocolTest, BadMessagesAreAnsweredAndTheServerGoesOn) {
     // cannot take in. Each gets diagnostics; the server lives on.
     server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), std::string("TRANSLATE MIXER\nA = \0\n", 22) +
                                                                         std::string(9000, 'B') + "\n"));
-    // The NUL byte ends the token's text as the compiler prints it.
+    // The line too long has no record: it stands on the line the scanner
+    // was taking in.
     const std::vector<Shown> expected{
-        {1, 0, 5, 2, "Undeclared/unknown variable A. Assumed scalar real."},
-        {1, 4, 5, 1, "invalid character at line 2 on input token:"},
+        {1, 0, 1, 2, "Undeclared/unknown variable A. Assumed scalar real."},
+        {1, 4, 5, 1, "invalid character"},
         {2, 0, 9000, 1, "token too large, exceeds YYLMAX"},
     };
     EXPECT_EQ(ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics")), expected);
@@ -439,27 +440,160 @@ TEST_F(ProtocolTest, AThousandChangesOfAHundredLinesKeepTheServerSmall) {
     std::cout << "zel-lsp's peak resident memory after " << kChanges << " changes: " << peak << " kB\n";
 }
 
-TEST(ProtocolExampleTest, TheReadmesFaultyPumpShowsItsTwoMessages) {
+// The README's faulty pump check, saved beside the examples' records.
+class PumpCheckTest : public ::testing::Test {
+protected:
+    PumpCheckTest() {
+        std::filesystem::copy_file(std::filesystem::path(ZEL_EXAMPLES_DIR) / "RECDEF.qzr", flowsheet / "RECDEF.qzr");
+    }
+
+    std::string DocumentUri() const { return FileUri(flowsheet / "pumpcheck.zel"); }
+
+    // The diagnostics published for `source` opened as pumpcheck.zel.
+    Json Published(LspSession &server, const std::string &source) {
+        server.Notify("textDocument/didOpen", OpenParams(DocumentUri(), source));
+        return server.NextNotification("textDocument/publishDiagnostics")["params"]["diagnostics"];
+    }
+
     ScratchDirectory flowsheet;
-    std::filesystem::copy_file(std::filesystem::path(ZEL_EXAMPLES_DIR) / "RECDEF.qzr", flowsheet / "RECDEF.qzr");
-    const std::string source = "# A first try at a pump check\n"
-                               "TRANSLATE PUMP\n"
-                               "INTEGER N\n"
-                               "REAL HEAD\n"
-                               "HEAD = @DPSPEC / 9.81\n"
-                               "N = \"high\"\n"
-                               "IF HEAD > 100.0 THEN\n"
-                               "   WARNING \"Head above 100 m\" [Pump &BLOCKID&: &HEAD& m]\n"
-                               "ENDIF\n"
-                               "@HEED = HEAD\n";
+};
+
+Json RangeJson(int startLine, int startCharacter, int endLine, int endCharacter) {
+    return Json{{"start", {{"line", startLine}, {"character", startCharacter}}},
+                {"end", {{"line", endLine}, {"character", endCharacter}}}};
+}
+
+Json Related(const std::string &uri, const Json &range, const std::string &message) {
+    return Json{{"location", {{"uri", uri}, {"range", range}}}, {"message", message}};
+}
+
+std::string ReadSource(const std::string &name) {
+    std::ifstream in(std::filesystem::path(ZEL_LSP_TEST_DIR) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PumpCheckTest, TheAssignmentAndTheMisspeltNameAreUnderlinedWhereTheyStand) {
+    LspSession server;
+    const Json answer = server.Initialize(flowsheet.path());
+    EXPECT_EQ(answer["result"]["capabilities"]["codeActionProvider"]["codeActionKinds"], Json::array({"quickfix"}));
+    EXPECT_EQ(answer["result"]["capabilities"]["positionEncoding"], "utf-16");
+    const Json diagnostics = Published(server, ReadSource("pumpcheck.zel"));
+    // Line 6 from N to the closing quote, line 10 on @HEED: where the
+    // constructs are, not where the listing shows their messages.
+    const std::vector<Shown> expected{
+        {5, 0, 10, 1, "Illegal assignment to variable N - datatypes don't match"},
+        {9, 0, 5, 2, "Undeclared/unknown variable HEED. Assumed scalar real."},
+    };
+    EXPECT_EQ(ShownDiagnostics(Json{{"params", {{"diagnostics", diagnostics}}}}), expected);
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_FALSE(diagnostics[0].contains("relatedInformation"));
+    EXPECT_FALSE(diagnostics[0].contains("data"));
+    const Json heed = RangeJson(9, 0, 9, 5);
+    EXPECT_EQ(diagnostics[1]["relatedInformation"],
+              Json::array({Related(DocumentUri(), heed, "did you mean @HEAD?"),
+                           Related(DocumentUri(), heed, "did you mean HEAD?")}));
+
+    // The client sends the diagnostic back, data and all, and gets a quick
+    // fix for each name that could have been meant, the closest preferred.
+    const Json request{{"textDocument", {{"uri", DocumentUri()}}},
+                       {"range", heed},
+                       {"context", {{"diagnostics", Json::array({diagnostics[1]})}}}};
+    const Json actions = server.Request("textDocument/codeAction", request)["result"];
+    ASSERT_EQ(actions.size(), 2u);
+    auto fix = [&](const std::string &replacement, bool preferred) {
+        return Json{{"title", "Change to " + replacement},
+                    {"kind", "quickfix"},
+                    {"diagnostics", Json::array({diagnostics[1]})},
+                    {"isPreferred", preferred},
+                    {"edit", {{"changes", {{DocumentUri(), Json::array({Json{{"range", heed}, {"newText", replacement}}})}}}}}};
+    };
+    EXPECT_EQ(actions[0], fix("@HEAD", true));
+    EXPECT_EQ(actions[1], fix("HEAD", false));
+
+    Json foreign = diagnostics[1];
+    foreign["source"] = "other";
+    struct Case {
+        const char *what;
+        Json context;
+    };
+    const Case none[] = {
+        {"only other kinds asked for", {{"diagnostics", Json::array({diagnostics[1]})}, {"only", {"refactor"}}}},
+        {"a diagnostic without suggestions", {{"diagnostics", Json::array({diagnostics[0]})}}},
+        {"another server's diagnostic",
+         {{"diagnostics", Json::array({foreign})}}},
+    };
+    for (const Case &each : none) {
+        Json asked = request;
+        asked["context"] = each.context;
+        EXPECT_EQ(server.Request("textDocument/codeAction", asked)["result"], Json::array()) << each.what;
+    }
+}
+
+TEST_F(PumpCheckTest, AnOpenIfIsShownWhereItWasOpened) {
     LspSession server;
     server.Initialize(flowsheet.path());
-    server.Notify("textDocument/didOpen", OpenParams(FileUri(flowsheet / "pumpcheck.zel"), source));
+    const Json diagnostics = Published(server, "TRANSLATE PUMP\nINTEGER A\nA = 1\nIF A > 0 THEN\n   A = 2\n");
+    // The parse error stands at the end of the text, on the empty line
+    // after the last line end; its note on the IF.
+    const Json expected = Json::array({Json{
+        {"range", RangeJson(5, 0, 5, 0)},
+        {"severity", 1},
+        {"source", "zel"},
+        {"message", "parse error"},
+        {"relatedInformation",
+         Json::array({Related(DocumentUri(), RangeJson(3, 0, 3, 2), "the IF at line 4 is still open; ENDIF closes it")})},
+    }});
+    EXPECT_EQ(diagnostics, expected);
+}
+
+TEST_F(PumpCheckTest, ColumnsCountWhatTheClientCounts) {
+    // A two-byte and a four-byte character (two UTF-16 units) and a tab
+    // before the messages, and a CRLF line end, which ends one line.
+    const std::string source = "TRANSLATE PUMP\nCHARACTER C\nC = \"\xc3\xa9\xf0\x9f\x98\x80\" ? 1\r\n\tX = 1\n";
+    struct Case {
+        const char *what;
+        Json capabilities;
+        std::string encoding;
+        std::vector<Shown> expected;
+    };
+    const Case cases[] = {
+        {"UTF-16, the protocol's default",
+         Json::object(),
+         "utf-16",
+         {{2, 10, 11, 1, "invalid character"},
+          {2, 12, 13, 1, "parse error"},
+          {3, 1, 2, 2, "Undeclared/unknown variable X. Assumed scalar real."}}},
+        {"UTF-8, when the client offers it",
+         Json{{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}}},
+         "utf-8",
+         {{2, 13, 14, 1, "invalid character"},
+          {2, 15, 16, 1, "parse error"},
+          {3, 1, 2, 2, "Undeclared/unknown variable X. Assumed scalar real."}}},
+    };
+    for (const Case &each : cases) {
+        LspSession server;
+        const Json answer = server.Initialize(flowsheet.path(), Json::object(), each.capabilities);
+        EXPECT_EQ(answer["result"]["capabilities"]["positionEncoding"], each.encoding) << each.what;
+        EXPECT_EQ(ShownDiagnostics(Json{{"params", {{"diagnostics", Published(server, source)}}}}), each.expected)
+            << each.what;
+    }
+}
+
+TEST_F(PumpCheckTest, AnOlderHostIsReadFromItsListing) {
+    // A host that does not know the records option says so and compiles
+    // all the same; its messages stand where its listing put them.
+    ScratchDirectory tools;
+    const std::string older = Script(tools, "older-zel",
+                                     "echo; echo \"Unknown option: $1\"; shift; exec " ZEL_HOST_PATH " \"$@\"")
+                                  .string();
+    LspSession server;
+    server.Initialize(flowsheet.path(), Json{{"zelPath", older}});
     const std::vector<Shown> expected{
         {6, 0, 20, 1, "Illegal assignment to variable N - datatypes don't match"},
         {9, 0, 12, 2, "Undeclared/unknown variable HEED. Assumed scalar real."},
     };
-    EXPECT_EQ(ShownDiagnostics(server.NextNotification("textDocument/publishDiagnostics")), expected);
+    EXPECT_EQ(ShownDiagnostics(Json{{"params", {{"diagnostics", Published(server, ReadSource("pumpcheck.zel"))}}}}),
+              expected);
 }
 
 TEST_F(ProtocolTest, RandomBytesAmongTheMessagesNeverStopTheServer) {
