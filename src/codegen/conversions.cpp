@@ -1,7 +1,7 @@
 #include "codegen/conversions.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
 #include "driver/diagnostics.h"

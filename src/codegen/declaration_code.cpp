@@ -1,7 +1,7 @@
 #include "codegen/declaration_code.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "symbols/declarations.h"
 #include "symbols/symbol_table.h"

@@ -2,7 +2,7 @@
 // declared name, and the run-time declaration of arrays and computed names.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 
 namespace zel {
 

@@ -3,24 +3,12 @@
 // the texts of string constants and text lines.
 #pragma once
 
+#include "format/pseudocode_word.h"
 #include "scanner/scanner_state.h"
 
 #include <cstdint>
 
 namespace zel {
-
-// One pseudocode element: an opcode or an operand, and the source line it
-// was compiled from. Its 8 bytes are written to compiled files as they stand.
-struct PcodeWord {
-    std::int32_t value;
-    std::int32_t line;
-};
-static_assert(sizeof(PcodeWord) == 8, "a pseudocode word is 8 bytes in compiled files");
-
-// The run time loads procedures into buffers of these sizes, so a procedure
-// may not be larger.
-constexpr std::int32_t kPcodeCapacity = 300000;
-constexpr std::int32_t kHeapCapacity = 300000;
 
 extern PcodeWord pcode[kPcodeCapacity];
 extern std::int32_t pcodeTop; // index of the last word emitted; -1 when none

@@ -1,7 +1,7 @@
 #include "codegen/variable_functions.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/operator_lookup.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"

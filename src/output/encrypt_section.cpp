@@ -1,6 +1,6 @@
 #include "output/encrypt_section.h"
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"

@@ -4,7 +4,7 @@
 // work on.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 #include "host/data_manager.h"
 #include "symbols/symbol_table.h"
 

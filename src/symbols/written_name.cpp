@@ -2,7 +2,7 @@
 
 #include "codegen/action_dispatch.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 
 #include <cstring>

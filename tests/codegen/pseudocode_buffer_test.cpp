@@ -3,7 +3,7 @@
 // taking back of a character constant.
 #include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
 #include "driver/diagnostics.h"

@@ -1,4 +1,4 @@
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 namespace zel {
 
