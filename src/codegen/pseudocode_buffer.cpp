@@ -1,7 +1,7 @@
 #include "codegen/pseudocode_buffer.h"
 
-#include "driver/diagnostics.h"
-#include "scanner/scanner_state.h"
+#include "session/diagnostics.h"
+#include "session/scanner_state.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "format/pseudocode_word.h"
-#include "scanner/scanner_state.h"
+#include "session/scanner_state.h"
 
 #include <cstdint>
 

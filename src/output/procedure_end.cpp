@@ -1,11 +1,11 @@
 #include "output/procedure_end.h"
 
-#include "driver/call_outcome.h"
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
 #include "output/procedure_file.h"
-#include "symbols/procedure_state.h"
+#include "session/call_outcome.h"
+#include "session/current_files.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/procedure_state.h"
 
 #include <cstdio>
 

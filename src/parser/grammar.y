@@ -30,11 +30,11 @@
 }
 
 %code {
-#include "driver/diagnostic_records.h"
-#include "driver/diagnostics.h"
 #include "parser/construct_span.h"
-#include "parser/reduction_steps.h"
 #include "parser/grammar_facts.h"
+#include "parser/reduction_steps.h"
+#include "session/diagnostic_records.h"
+#include "session/diagnostics.h"
 
 #include <cstring>
 #include <string>
@@ -978,7 +978,7 @@ zel::SourcePosition ConstructEnd() {
 
 } // namespace
 
-zel::SourceSpan zel::ReducedSpan() {
+zel::SourceSpan zel::ReadReducedSpan() {
     if (reducedValue == nullptr) {
         return SourceSpan{};
     }

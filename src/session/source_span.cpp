@@ -1,4 +1,4 @@
-#include "scanner/source_span.h"
+#include "session/source_span.h"
 
 namespace zel {
 

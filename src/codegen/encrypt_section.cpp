@@ -1,9 +1,9 @@
-#include "output/encrypt_section.h"
+#include "codegen/encrypt_section.h"
 
-#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
 
 namespace zel {
 

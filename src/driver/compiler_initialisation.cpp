@@ -1,4 +1,4 @@
-#include "codegen/compiler_initialisation.h"
+#include "driver/compiler_initialisation.h"
 
 #include "codegen/operator_tables.h"
 #include "host/scratch_workspace.h"

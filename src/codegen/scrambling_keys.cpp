@@ -1,6 +1,6 @@
-#include "output/scrambling_keys.h"
+#include "codegen/scrambling_keys.h"
 
-#include "driver/input_files.h"
+#include "session/input_files.h"
 
 #include <array>
 #include <cerrno>

@@ -5,7 +5,7 @@
 // pays for no more than the spans the scanner and the parser keep anyway.
 #pragma once
 
-#include "scanner/source_span.h"
+#include "session/source_span.h"
 
 #include <string>
 #include <zelcomp.h>

@@ -1,9 +1,9 @@
-#include "driver/current_files.h"
+#include "session/current_files.h"
 
-#include "driver/call_outcome.h"
-#include "driver/file_names.h"
-#include "driver/input_files.h"
-#include "scanner/scanner_state.h"
+#include "session/call_outcome.h"
+#include "session/file_names.h"
+#include "session/input_files.h"
+#include "session/scanner_state.h"
 
 #include <fresh_file.h>
 

@@ -1,11 +1,11 @@
-#include "symbols/qualifiers.h"
+#include "names/qualifiers.h"
 
-#include "codegen/action_dispatch.h"
+#include "codegen/action_arguments.h"
 #include "codegen/compiler_stack.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
-#include "symbols/declarations.h"
-#include "symbols/procedure_state.h"
+#include "names/declarations.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/procedure_state.h"
 #include "symbols/symbol_table.h"
 
 #include <cstdio>

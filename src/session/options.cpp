@@ -1,4 +1,4 @@
-#include "driver/options.h"
+#include "session/options.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
-#include "symbols/procedure_start.h"
+#include "names/procedure_start.h"
 
-#include "codegen/action_dispatch.h"
+#include "codegen/action_arguments.h"
 #include "codegen/compiler_stack.h"
+#include "codegen/encrypt_section.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
-#include "output/encrypt_section.h"
+#include "session/current_files.h"
+#include "session/diagnostics.h"
 #include "symbols/symbol_table.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "driver/diagnostic_records.h"
+#include "session/diagnostic_records.h"
 
-#include "scanner/line_texts.h"
-#include "symbols/procedure_state.h"
+#include "session/line_texts.h"
+#include "session/procedure_state.h"
 
 #include <fstream>
 #include <utility>

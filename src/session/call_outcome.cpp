@@ -1,4 +1,4 @@
-#include "driver/call_outcome.h"
+#include "session/call_outcome.h"
 
 namespace zel {
 namespace {

@@ -1,12 +1,12 @@
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 
-#include "driver/call_outcome.h"
-#include "driver/current_files.h"
-#include "driver/diagnostic_records.h"
 #include "host/data_manager.h"
-#include "parser/construct_span.h"
-#include "scanner/scanner_state.h"
-#include "scanner/source_span.h"
+#include "session/call_outcome.h"
+#include "session/current_files.h"
+#include "session/diagnostic_records.h"
+#include "session/reduced_span.h"
+#include "session/scanner_state.h"
+#include "session/source_span.h"
 
 #include <cstdio>
 #include <cstring>

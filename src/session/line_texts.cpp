@@ -1,4 +1,4 @@
-#include "scanner/line_texts.h"
+#include "session/line_texts.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
-#include "symbols/written_name.h"
+#include "names/written_name.h"
 
-#include "codegen/action_dispatch.h"
+#include "codegen/action_arguments.h"
 #include "codegen/compiler_stack.h"
-#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
+#include "format/opcodes.h"
 
 #include <cstring>
 #include <vector>

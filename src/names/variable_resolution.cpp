@@ -1,15 +1,15 @@
-#include "symbols/variable_resolution.h"
+#include "names/variable_resolution.h"
 
 #include "codegen/compiler_stack.h"
-#include "driver/diagnostic_records.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "names/written_name.h"
 #include "scanner/name_case.h"
+#include "session/diagnostic_records.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/procedure_state.h"
 #include "symbols/name_suggestions.h"
 #include "symbols/port_connections.h"
-#include "symbols/procedure_state.h"
 #include "symbols/symbol_table.h"
-#include "symbols/written_name.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "codegen/declaration_code.h"
+#include "names/declaration_code.h"
 
 #include "codegen/compiler_stack.h"
-#include "format/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
-#include "symbols/declarations.h"
+#include "format/opcodes.h"
+#include "names/declarations.h"
 #include "symbols/symbol_table.h"
 
 namespace zel {

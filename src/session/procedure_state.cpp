@@ -1,4 +1,4 @@
-#include "symbols/procedure_state.h"
+#include "session/procedure_state.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
-#include "codegen/action_dispatch.h"
+#include "actions/action_dispatch.h"
 
 #include "codegen/assignments.h"
 #include "codegen/constants.h"
 #include "codegen/control_flow.h"
 #include "codegen/conversions.h"
-#include "codegen/declaration_code.h"
+#include "codegen/encrypt_section.h"
 #include "codegen/lists.h"
 #include "codegen/messages.h"
 #include "codegen/operators.h"
@@ -13,24 +13,20 @@
 #include "codegen/text_blocks.h"
 #include "codegen/variable_functions.h"
 #include "codegen/variable_references.h"
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
-#include "output/encrypt_section.h"
+#include "names/declaration_code.h"
+#include "names/declarations.h"
+#include "names/procedure_start.h"
+#include "names/qualifiers.h"
+#include "names/variable_resolution.h"
 #include "output/procedure_end.h"
-#include "symbols/declarations.h"
-#include "symbols/procedure_start.h"
-#include "symbols/qualifiers.h"
-#include "symbols/variable_resolution.h"
+#include "session/current_files.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
 
 #include <array>
 #include <cstdio>
 
 namespace zel {
-
-char *text_argument = nullptr;
-double real_argument = 0.0;
-std::int32_t integer_argument = 0;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/data_manager.h"
-#include "symbols/procedure_state.h"
+#include "session/procedure_state.h"
 
 namespace zel {
 

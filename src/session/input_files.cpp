@@ -1,4 +1,4 @@
-#include "driver/input_files.h"
+#include "session/input_files.h"
 
 #include <cerrno>
 #include <cstring>

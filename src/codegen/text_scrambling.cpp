@@ -1,7 +1,7 @@
-#include "output/text_scrambling.h"
+#include "codegen/text_scrambling.h"
 
+#include "codegen/scrambling_keys.h"
 #include "codegen/text_blocks.h"
-#include "output/scrambling_keys.h"
 
 #include <array>
 #include <cstdint>

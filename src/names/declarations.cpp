@@ -1,12 +1,12 @@
-#include "symbols/declarations.h"
+#include "names/declarations.h"
 
 #include "codegen/compiler_stack.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "names/written_name.h"
 #include "scanner/name_case.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/procedure_state.h"
 #include "symbols/port_connections.h"
-#include "symbols/procedure_state.h"
-#include "symbols/written_name.h"
 
 #include <cstring>
 #include <string>

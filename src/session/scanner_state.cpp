@@ -1,4 +1,4 @@
-#include "scanner/scanner_state.h"
+#include "session/scanner_state.h"
 
 namespace zel {
 
