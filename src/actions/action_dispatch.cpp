@@ -19,9 +19,9 @@
 #include "names/qualifiers.h"
 #include "names/variable_resolution.h"
 #include "output/procedure_end.h"
-#include "session/current_files.h"
 #include "session/diagnostics.h"
 #include "session/options.h"
+#include "session/output_and_log.h"
 
 #include <array>
 #include <cstdio>
@@ -224,28 +224,20 @@ ActionBehaviour BehaviourOf(std::int32_t number) {
     return kBehaviourOfNumber[static_cast<std::size_t>(number)];
 }
 
-// Standard output first, then the log, as every message.
-void WriteToOutputAndLog(const char *format, std::int32_t number) {
-    std::printf(format, static_cast<int>(number));
-    if (currentLog != nullptr) {
-        std::fprintf(currentLog, format, static_cast<int>(number));
-    }
-}
-
 } // namespace
 
 // The trace comes before the check of fatalSeen, so that -d shows every call,
 // even those that a Fatal error has made void.
 std::int32_t DispatchAction(std::int32_t number) {
     if (debugFlag != 0) {
-        WriteToOutputAndLog("Action number: %d\n", number);
+        PrintToOutputAndLog("Action number: %d\n", static_cast<int>(number));
     }
     if (fatalSeen != 0) {
         return 0;
     }
     ActionBehaviour behaviour = BehaviourOf(number);
     if (behaviour == nullptr) {
-        WriteToOutputAndLog("Unknown action number: %d\n", number);
+        PrintToOutputAndLog("Unknown action number: %d\n", static_cast<int>(number));
         return 0;
     }
     behaviour();

@@ -40,6 +40,10 @@ void EmitReal(double value);
 // Stores the text with its terminator and emits the index of its first byte.
 void EmitHeapString(const char *text);
 void Patch(std::int32_t index, std::int32_t value);
+// Takes back the words from index firstWord and the heap bytes from index
+// firstHeapByte, clearing them, so that a compiled file never carries what
+// the procedure gave up.
+void RewindCode(std::int32_t firstWord, std::int32_t firstHeapByte);
 // Takes back the character constant whose push was emitted last: its text
 // and its two words.
 void DiscardConstant();

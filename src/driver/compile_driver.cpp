@@ -16,6 +16,7 @@
 #include "session/diagnostic_records.h"
 #include "session/file_names.h"
 #include "session/options.h"
+#include "session/output_and_log.h"
 #include "session/source_span.h"
 
 #include <cerrno>
@@ -156,10 +157,7 @@ void ReportParseResult(int parseResult, ParseScope scope) {
     const char *text = scope == ParseScope::NamedFile ? "ZEL compilation failed."
                                                       : "ZEL compilation failed.\n";
     NoteFailedParse();
-    std::fputs(text, stdout);
-    if (currentLog != nullptr) {
-        std::fputs(text, currentLog);
-    }
+    PrintToOutputAndLog("%s", text);
 }
 
 int NextSourceFile() {

@@ -5,8 +5,8 @@
 #include "codegen/encrypt_section.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "session/current_files.h"
 #include "session/diagnostics.h"
+#include "session/output_and_log.h"
 #include "symbols/symbol_table.h"
 
 #include <cstdio>
@@ -68,22 +68,7 @@ const KindRules kKindRules[] = {
 const KindRules &RulesOf(ProcedureKind kind) { return kKindRules[static_cast<int>(kind)]; }
 
 void AnnounceProcedure() {
-    std::printf("\nProcedure name = %s\n", procedure.name.c_str());
-    if (currentLog != nullptr) {
-        std::fprintf(currentLog, "\nProcedure name = %s\n", procedure.name.c_str());
-    }
-}
-
-// Every procedure compiles from an empty state. A statement cut short by a
-// syntax error may have left its line override set; it must not reach the
-// words of this procedure.
-void ResetCompileState() {
-    ResetPseudocode();
-    lineOverride = 0;
-    errorCount = 0;
-    fatalSeen = 0;
-    ResetRuntimeDepths();
-    EmptyCompilerStack();
+    PrintToOutputAndLog("\nProcedure name = %s\n", procedure.name.c_str());
 }
 
 void EnterPredefinedSymbols(const KindRules &rules) {
@@ -171,6 +156,18 @@ bool StaysInCurrentDirectory(const std::string &fileName) {
 
 } // namespace
 
+// A statement cut short by a syntax error may have left its line override
+// set or an ENCRYPT section open; neither may reach this procedure.
+void ResetProcedureState() {
+    ResetPseudocode();
+    lineOverride = 0;
+    errorCount = 0;
+    fatalSeen = 0;
+    ResetRuntimeDepths();
+    EmptyCompilerStack();
+    encryptSectionFlag = 0;
+}
+
 void NameProcedure() { procedure.name = text_argument != nullptr ? text_argument : ""; }
 
 TrxHandle FindReactionsRecord(VAenvironment *environment, const char *name) {
@@ -185,7 +182,7 @@ TrxHandle FindReactionsRecord(VAenvironment *environment, const char *name) {
 void BeginProcedure(ProcedureKind kind) {
     const KindRules &rules = RulesOf(kind);
     AnnounceProcedure();
-    ResetCompileState();
+    ResetProcedureState();
     EnterPredefinedSymbols(rules);
     // A procedure that a syntax error kept from its end still holds its
     // environment.
@@ -202,7 +199,6 @@ void BeginProcedure(ProcedureKind kind) {
         ReportError("Procedure name %s does not give a file name in the current directory",
                     procedure.name.c_str());
     }
-    encryptSectionFlag = 0;
     procedure.currentQualifierRecord = procedure.procedureRecord;
 }
 

@@ -12,6 +12,12 @@ void NameProcedure();
 
 void BeginProcedure(ProcedureKind kind);
 
+// Every procedure compiles from an empty state: no pseudocode, heap, stack
+// or run-time depth, no line override, no errors, outside ENCRYPT. The one
+// reset, which the start of a procedure calls before it enters the kind's
+// predefined names, and the in-process tests before each case.
+void ResetProcedureState();
+
 // The record of a reactions set: the chemistry record for CHEMISTRY, else the
 // set of that name among the reactions.
 TrxHandle FindReactionsRecord(VAenvironment *environment, const char *name);

@@ -38,18 +38,6 @@ std::vector<std::int32_t> JoinedIdentifierTexts(std::int32_t start) {
     return texts;
 }
 
-// Clears the words and heap bytes taken back, so that a compiled file never
-// carries what the procedure gave up.
-void TruncateCode(std::int32_t firstWord, std::int32_t firstHeapByte) {
-    for (std::int32_t index = firstWord; index <= pcodeTop; ++index) {
-        pcode[index] = PcodeWord{0, 0};
-    }
-    pcodeTop = firstWord - 1;
-    std::memset(characterHeap + firstHeapByte, 0,
-                static_cast<std::size_t>(heapTop + 1 - firstHeapByte));
-    heapTop = firstHeapByte - 1;
-}
-
 // The code of two joined identifiers (70 h1 70 h2 30) is the shortest that
 // spells a joined name.
 constexpr std::int32_t kShortestJoinedCode = 5;
@@ -72,7 +60,7 @@ std::string_view TakeBackWrittenName(std::string &joinedName) {
     for (const std::int32_t text : texts) {
         joinedName += characterHeap + text;
     }
-    TruncateCode(start, texts.front());
+    RewindCode(start, texts.front());
     return joinedName;
 }
 
