@@ -1,7 +1,8 @@
 # Compares the include edges between the compiler's rooms, and from the
 # tools into them, with the allowed list of src/rooms.txt. Fails on an edge
 # the list does not allow, on an allowed edge that nothing uses, on a room
-# that names a room not below it, and on a folder of src/ that is no room.
+# that names a room not below it, on a folder of src/ that is no room, and
+# on a reach into the data-manager stand-in's private folder from outside it.
 #
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckRoomIncludes.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -68,6 +69,20 @@ foreach(place IN LISTS places)
   foreach(allowed IN LISTS allowed_${key})
     if(NOT allowed IN_LIST used)
       list(APPEND problems "${place} may include from ${allowed}, but nothing does: take it off the list")
+    endif()
+  endforeach()
+endforeach()
+
+# The data-manager stand-in's private folder is its own: nothing outside
+# trx/ includes from it or names it as an include path.
+foreach(area src tools tests fuzz)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${area}/*.h ${SOURCE_DIR}/${area}/*.cpp
+                          ${SOURCE_DIR}/${area}/CMakeLists.txt)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} mentions REGEX "trx/src")
+    if(mentions)
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      list(APPEND problems "${shown} reaches into trx/src, which is private to the stand-in")
     endif()
   endforeach()
 endforeach()

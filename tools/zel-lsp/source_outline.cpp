@@ -2,7 +2,7 @@
 
 #include "scanner/keyword_table.h"
 #include "scanner/token_codes.h"
-#include "text.h"
+#include <trx/text.h>
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // every line that does not fit the format.
 #pragma once
 
-#include "catalogue.h"
+#include <trx/catalogue.h>
 
 #include <cstddef>
 #include <istream>
