@@ -4,8 +4,8 @@
 #include "codegen/operator_lookup.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
-#include "scanner/scanner_state.h"
+#include "session/diagnostics.h"
+#include "session/scanner_state.h"
 #include "symbols/symbol_table.h"
 
 namespace zel {

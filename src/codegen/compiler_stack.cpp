@@ -1,7 +1,7 @@
 #include "codegen/compiler_stack.h"
 
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 #include "symbols/symbol_table.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 // construct and per jump that still waits for its target.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 #include "host/data_manager.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "codegen/constants.h"
 
-#include "codegen/action_dispatch.h"
+#include "codegen/action_arguments.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
+#include "format/opcodes.h"
 
 namespace zel {
 

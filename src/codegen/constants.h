@@ -1,7 +1,7 @@
 // Constants: the type of the constant just read, and its push.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
 #include "codegen/control_flow.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
 
 namespace zel {
 

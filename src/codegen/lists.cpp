@@ -1,7 +1,7 @@
 #include "codegen/lists.h"
 
 #include "codegen/compiler_stack.h"
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 
 namespace zel {
 

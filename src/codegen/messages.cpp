@@ -1,10 +1,10 @@
 #include "codegen/messages.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "scanner/scanner_state.h"
+#include "format/opcodes.h"
+#include "session/scanner_state.h"
 
 namespace zel {
 

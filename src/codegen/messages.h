@@ -2,16 +2,9 @@
 // the run time shows.
 #pragma once
 
-#include <cstdint>
+#include "format/message_level.h"
 
 namespace zel {
-
-enum MessageLevel : std::int32_t {
-    kInformationMessage = 1,
-    kWarningMessage = 2,
-    kErrorMessage = 3,
-    kFatalMessage = 4,
-};
 
 extern MessageLevel messageLevel;
 

@@ -1,7 +1,7 @@
 #include "codegen/operator_tables.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 namespace zel {
 

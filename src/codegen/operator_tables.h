@@ -4,7 +4,7 @@
 // call of the entry point and do not change afterwards.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "codegen/operator_lookup.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 
 #include <algorithm>
 

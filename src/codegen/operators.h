@@ -2,7 +2,7 @@
 // and AND and OR, which are compiled with short-circuit jumps.
 #pragma once
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 #include "codegen/operator_tables.h"
 
 namespace zel {

@@ -1,7 +1,7 @@
 #include "codegen/pseudocode_buffer.h"
 
-#include "driver/diagnostics.h"
-#include "scanner/scanner_state.h"
+#include "session/diagnostics.h"
+#include "session/scanner_state.h"
 
 #include <cstring>
 
@@ -68,18 +68,27 @@ void Patch(std::int32_t index, std::int32_t value) {
 
 // The freed words and heap bytes are cleared, so that a compiled file never
 // carries text that the procedure took back.
+void RewindCode(std::int32_t firstWord, std::int32_t firstHeapByte) {
+    for (std::int32_t index = firstWord; index <= pcodeTop; ++index) {
+        pcode[index] = PcodeWord{0, 0};
+    }
+    pcodeTop = firstWord - 1;
+    if (firstHeapByte <= heapTop) {
+        std::memset(characterHeap + firstHeapByte, 0,
+                    static_cast<std::size_t>(heapTop + 1 - firstHeapByte));
+    }
+    heapTop = firstHeapByte - 1;
+}
+
 void DiscardConstant() {
     if (pcodeTop < 1) {
         return;
     }
+    // The push's operand is the text's first heap byte; an operand that is
+    // no such index leaves the heap as it is.
     const std::int32_t textStart = pcode[pcodeTop].value;
-    if (textStart >= 0 && textStart <= heapTop + 1) {
-        std::memset(characterHeap + textStart, 0, static_cast<std::size_t>(heapTop + 1 - textStart));
-        heapTop = textStart - 1;
-    }
-    pcode[pcodeTop] = PcodeWord{0, 0};
-    pcode[pcodeTop - 1] = PcodeWord{0, 0};
-    pcodeTop -= 2;
+    const bool textInHeap = textStart >= 0 && textStart <= heapTop + 1;
+    RewindCode(pcodeTop - 1, textInHeap ? textStart : heapTop + 1);
 }
 
 } // namespace zel

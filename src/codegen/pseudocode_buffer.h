@@ -3,24 +3,12 @@
 // the texts of string constants and text lines.
 #pragma once
 
-#include "scanner/scanner_state.h"
+#include "format/pseudocode_word.h"
+#include "session/scanner_state.h"
 
 #include <cstdint>
 
 namespace zel {
-
-// One pseudocode element: an opcode or an operand, and the source line it
-// was compiled from. Its 8 bytes are written to compiled files as they stand.
-struct PcodeWord {
-    std::int32_t value;
-    std::int32_t line;
-};
-static_assert(sizeof(PcodeWord) == 8, "a pseudocode word is 8 bytes in compiled files");
-
-// The run time loads procedures into buffers of these sizes, so a procedure
-// may not be larger.
-constexpr std::int32_t kPcodeCapacity = 300000;
-constexpr std::int32_t kHeapCapacity = 300000;
 
 extern PcodeWord pcode[kPcodeCapacity];
 extern std::int32_t pcodeTop; // index of the last word emitted; -1 when none
@@ -52,6 +40,10 @@ void EmitReal(double value);
 // Stores the text with its terminator and emits the index of its first byte.
 void EmitHeapString(const char *text);
 void Patch(std::int32_t index, std::int32_t value);
+// Takes back the words from index firstWord and the heap bytes from index
+// firstHeapByte, clearing them, so that a compiled file never carries what
+// the procedure gave up.
+void RewindCode(std::int32_t firstWord, std::int32_t firstHeapByte);
 // Takes back the character constant whose push was emitted last: its text
 // and its two words.
 void DiscardConstant();

@@ -3,7 +3,7 @@
 // run-time operation yet.
 #pragma once
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 namespace zel {
 

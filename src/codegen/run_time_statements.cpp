@@ -3,7 +3,7 @@
 #include "codegen/compiler_stack.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 
 namespace zel {
 

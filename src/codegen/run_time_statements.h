@@ -3,7 +3,7 @@
 // character value, controller blocks, PARAMETER and OPEN with their lists.
 #pragma once
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 namespace zel {
 

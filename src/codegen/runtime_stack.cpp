@@ -1,6 +1,6 @@
 #include "codegen/runtime_stack.h"
 
-#include "driver/diagnostics.h"
+#include "session/diagnostics.h"
 
 namespace zel {
 

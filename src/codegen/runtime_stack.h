@@ -3,7 +3,7 @@
 // as a consistency check of the code generator.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/base_type.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "codegen/text_blocks.h"
 
-#include "codegen/action_dispatch.h"
+#include "codegen/action_arguments.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
+#include "codegen/encrypt_section.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
-#include "output/encrypt_section.h"
-#include "output/text_scrambling.h"
+#include "codegen/text_scrambling.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
 
 #include <cstring>
 

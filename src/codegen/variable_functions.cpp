@@ -1,11 +1,11 @@
 #include "codegen/variable_functions.h"
 
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/operator_lookup.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
 #include "symbols/symbol_table.h"
 
 #include <cstring>

@@ -1,21 +1,23 @@
 #include "driver/compile_driver.h"
 
-#include "codegen/action_dispatch.h"
-#include "codegen/compiler_initialisation.h"
-#include "driver/call_outcome.h"
-#include "driver/current_files.h"
-#include "driver/diagnostic_records.h"
-#include "driver/file_names.h"
-#include "driver/options.h"
+#include "actions/action_dispatch.h"
+#include "codegen/scrambling_keys.h"
+#include "driver/compiler_initialisation.h"
 #include "driver/source_search.h"
 #include "driver/usage.h"
 #include "host/scratch_workspace.h"
 #include "output/pending_file.h"
-#include "output/scrambling_keys.h"
 #include "parser/parse.h"
-#include "scanner/source_span.h"
+#include "scanner/scanner.h"
 #include "scanner/token_codes.h"
 #include "scanner/token_texts.h"
+#include "session/call_outcome.h"
+#include "session/current_files.h"
+#include "session/diagnostic_records.h"
+#include "session/file_names.h"
+#include "session/options.h"
+#include "session/output_and_log.h"
+#include "session/source_span.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +69,7 @@ void CompileAllFiles() {
         std::printf("There are no ZEL source files in your current directory.\n");
         return;
     }
+    InstallSourceEndHandler(&NextSourceFile);
     call.allFilesRunActive = true;
     call.lastSearchStatus = 0;
     call.sourcesOpened = 0;
@@ -154,10 +157,7 @@ void ReportParseResult(int parseResult, ParseScope scope) {
     const char *text = scope == ParseScope::NamedFile ? "ZEL compilation failed."
                                                       : "ZEL compilation failed.\n";
     NoteFailedParse();
-    std::fputs(text, stdout);
-    if (currentLog != nullptr) {
-        std::fputs(text, currentLog);
-    }
+    PrintToOutputAndLog("%s", text);
 }
 
 int NextSourceFile() {

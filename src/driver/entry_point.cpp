@@ -1,9 +1,9 @@
 // The entry points that the compiler library exports.
 #include <zelcomp.h>
 
-#include "driver/call_outcome.h"
 #include "driver/compile_driver.h"
-#include "driver/diagnostic_records.h"
+#include "session/call_outcome.h"
+#include "session/diagnostic_records.h"
 
 extern "C" int ZelCompDllMain(int argc, char **argv) { return zel::RunCompilerCall(argc, argv); }
 

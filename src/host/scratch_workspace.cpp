@@ -16,6 +16,8 @@ const char *const kStaleWorkspaceFiles[] = {"ZELBLANK.iwb", "ZELBLANK.iwd"};
 const char kHelpFileName[] = "trx.hms";
 const char kDefinitionsName[] = "RECDEF";
 const char kDefinitionsExtension[] = ".qzr";
+// The block size the data manager is asked to create the scratch workspace
+// file with; the compiler has always asked for this one.
 constexpr std::int32_t kWorkspaceBlockBytes = 4032;
 
 // The fields of the workspace's file-information record that the compiler

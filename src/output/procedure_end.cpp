@@ -1,11 +1,11 @@
 #include "output/procedure_end.h"
 
-#include "driver/call_outcome.h"
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
 #include "output/procedure_file.h"
-#include "symbols/procedure_state.h"
+#include "session/call_outcome.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/output_and_log.h"
+#include "session/procedure_state.h"
 
 #include <cstdio>
 
@@ -33,11 +33,8 @@ void ReleaseEnvironment() {
 }
 
 void PrintCompletion() {
-    const char format[] = "ZEL compilation completed with %d errors for %s\n";
-    std::printf(format, errorCount, procedure.name.c_str());
-    if (currentLog != nullptr) {
-        std::fprintf(currentLog, format, errorCount, procedure.name.c_str());
-    }
+    PrintToOutputAndLog("ZEL compilation completed with %d errors for %s\n", errorCount,
+                        procedure.name.c_str());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "output/procedure_file.h"
 
-#include "driver/diagnostics.h"
 #include "output/pending_file.h"
-#include "symbols/procedure_state.h"
+#include "session/diagnostics.h"
+#include "session/procedure_state.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,23 +1,14 @@
-// The compiled procedure file: a 12-byte header giving three sizes, then the
-// procedure's symbol table, its pseudocode and its character heap, each as it
-// lies in the compiler's memory. The simulator's run time loads these files.
+// Writing and reading compiled procedure files (their layout is in format/)
+// from and into the compiler's tables.
 #pragma once
 
 #include "codegen/pseudocode_buffer.h"
+#include "format/procedure_header.h"
 #include "symbols/symbol_table.h"
 
 #include <cstdint>
 
 namespace zel {
-
-// The header's order (symbols, heap, pseudocode) is not the sections' order
-// (symbols, pseudocode, heap).
-struct ProcedureHeader {
-    std::int32_t symbolCount;
-    std::int32_t heapSize;
-    std::int32_t pcodeCount;
-};
-static_assert(sizeof(ProcedureHeader) == 12, "the header is 12 bytes in compiled files");
 
 // Writes the procedure's output file from the compiler's tables. The file
 // appears whole or not at all: an earlier file of that name stays as it was

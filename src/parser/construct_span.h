@@ -1,15 +1,17 @@
 // Where the construct stands that the parser is reducing, so that a message
-// reported by the reduction's actions can say which construct it is about.
+// reported by the reduction's actions can say which construct it is about
+// (the reporters read it through session/reduced_span.h).
 #pragma once
 
 #include "parser/parser_value.h"
-#include "scanner/source_span.h"
+#include "session/source_span.h"
 
 namespace zel {
 
 // The span of the rule being reduced: from the start of its first symbol to
-// the end of the last token shifted. Outside a parse, an empty span.
-SourceSpan ReducedSpan();
+// the end of the last token shifted. Outside a parse, an empty span. The
+// parse installs it as the reporters' ReducedSpan (session/reduced_span.h).
+SourceSpan ReadReducedSpan();
 
 // Called when a parse has ended: there is no reduction under way.
 void ForgetReducedSpan();

@@ -30,15 +30,24 @@
 }
 
 %code {
-#include "driver/diagnostic_records.h"
-#include "driver/diagnostics.h"
 #include "parser/construct_span.h"
-#include "parser/reduction_steps.h"
 #include "parser/grammar_facts.h"
+#include "parser/reduction_steps.h"
+#include "session/diagnostic_records.h"
+#include "session/diagnostics.h"
 
 #include <cstring>
 #include <string>
 #include <utility>
+
+/* The parser's stacks of states and values start with room for 200
+ * entries, on the parser's own frame, which every ordinary procedure fits
+ * without an allocation; a deeper nesting doubles them, up to 10000 entries,
+ * which bounds what a runaway nesting may take. Beyond that the parse ends
+ * with "parser stack overflow". These are the depths the compiler has always
+ * had. */
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
 
 /* A syntax error is reported with the constructs still open on the parser's
  * stack; the states and values of the stack are the generated parser's own,
@@ -978,7 +987,7 @@ zel::SourcePosition ConstructEnd() {
 
 } // namespace
 
-zel::SourceSpan zel::ReducedSpan() {
+zel::SourceSpan zel::ReadReducedSpan() {
     if (reducedValue == nullptr) {
         return SourceSpan{};
     }

@@ -1,18 +1,20 @@
 #include "parser/parse.h"
 
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
 #include "parser/construct_span.h"
 #include "parser/grammar.h"
 #include "parser/reduction_steps.h"
 #include "scanner/scanner.h"
-#include "scanner/source_span.h"
+#include "session/current_files.h"
+#include "session/diagnostics.h"
+#include "session/reduced_span.h"
+#include "session/source_span.h"
 
 #include <cstring>
 
 namespace zel {
 
 int Parse() {
+    InstallReducedSpanReader(&ReadReducedSpan);
     StartScanning(currentSource);
     const int result = yyparse();
     ForgetReducedSpan();

@@ -5,8 +5,8 @@
 // construct ends is the end of the last token shifted (see construct_span.h).
 #pragma once
 
-#include "scanner/source_span.h"
 #include "scanner/token_codes.h"
+#include "session/source_span.h"
 
 #include <type_traits>
 

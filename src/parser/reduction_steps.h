@@ -2,7 +2,7 @@
 // copies of a token's value into the action slots.
 #pragma once
 
-#include "codegen/action_dispatch.h"
+#include "actions/action_dispatch.h"
 #include "parser/parser_value.h"
 #include "scanner/token_codes.h"
 

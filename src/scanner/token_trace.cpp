@@ -1,7 +1,7 @@
 #include "scanner/token_trace.h"
 
-#include "driver/current_files.h"
-#include "driver/plain_writes.h"
+#include "scanner/plain_writes.h"
+#include "session/current_files.h"
 
 namespace zel {
 

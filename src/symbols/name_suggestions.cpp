@@ -1,8 +1,8 @@
 #include "symbols/name_suggestions.h"
 
-#include "driver/diagnostic_records.h"
-#include "driver/options.h"
-#include "parser/construct_span.h"
+#include "session/diagnostic_records.h"
+#include "session/options.h"
+#include "session/reduced_span.h"
 #include "symbols/port_connections.h"
 #include "symbols/symbol_table.h"
 

@@ -1,6 +1,6 @@
 #include "symbols/port_connections.h"
 
-#include "symbols/procedure_state.h"
+#include "session/procedure_state.h"
 
 #include <cstring>
 

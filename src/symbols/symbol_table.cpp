@@ -1,7 +1,7 @@
 #include "symbols/symbol_table.h"
 
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
 
 #include <array>
 #include <cstring>

@@ -1,50 +1,20 @@
 // The symbol table of the procedure being compiled: its predefined names,
 // its declared and qualifier variables, the simulator variables and port
 // connection variables it refers to, and the names it uses undeclared. The
-// table is written to the compiled procedure file as it lies in memory, so
-// an entry's layout is a file format.
+// table is written to the compiled procedure file as it lies in memory; the
+// entry's layout is in format/symbol_entry.h.
 #pragma once
 
-#include "codegen/base_type.h"
+#include "format/symbol_entry.h"
 #include "host/data_manager.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace zel {
 
-using SymbolKind = std::int32_t;
-
-enum : SymbolKind {
-    kElvorVariable = 0,      // a simulator variable found through the data manager
-    kProcedureVariable = 1,  // predefined, declared, or used undeclared
-    kPortConnection = 2,     // INPORT_ or OUTPORT_ and a port abbreviation
-    kQualifierVariable = 4,  // declared with QUALIFIER
-};
-
-// Names are cut to this many characters by the routines that enter them.
-constexpr std::size_t kSymbolNameCapacity = 40;
-
-// One entry, 112 bytes, little-endian. Every byte the compiler does not set
-// is zero, so that the same source gives the same file.
-struct SymbolEntry {
-    char name[kSymbolNameCapacity + 1]; // upper case, NUL-terminated
-    char paddingAfterName[3];
-    SymbolKind kind;
-    BaseType baseType;
-    char paddingBeforeRecord[4];
-    TrxHandle hostRecord;     // the data-manager record kept with the symbol
-    std::int32_t dimensions;  // subscripts the symbol takes; 0 for a scalar
-    char reserved[44];
-};
-static_assert(sizeof(SymbolEntry) == 112, "a symbol entry is 112 bytes in compiled files");
-static_assert(offsetof(SymbolEntry, kind) == 44, "kind at byte 44");
-static_assert(offsetof(SymbolEntry, baseType) == 48, "base type at byte 48");
-static_assert(offsetof(SymbolEntry, hostRecord) == 56, "record at byte 56");
-static_assert(offsetof(SymbolEntry, dimensions) == 64, "dimensions at byte 64");
-
-// The run time loads symbol tables into a buffer of this many entries.
-constexpr std::int32_t kSymbolCapacity = 2000;
+static_assert(std::is_same_v<TrxHandle, HostRecordHandle>,
+              "the data manager's handle is the 8 bytes a symbol entry keeps");
 
 extern SymbolEntry symbolTable[kSymbolCapacity];
 extern std::int32_t symbolCount;

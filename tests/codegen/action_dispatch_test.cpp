@@ -1,11 +1,11 @@
 // The dispatcher: the debug trace of every call, the stop after a Fatal
 // error, and the report of numbers without a behaviour.
-#include "codegen/action_dispatch.h"
-#include "driver/current_files.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "actions/action_dispatch.h"
 #include "file_contents.h"
 #include "scratch_directory.h"
+#include "session/current_files.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
 
 #include <gtest/gtest.h>
 

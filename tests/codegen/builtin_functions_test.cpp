@@ -4,6 +4,7 @@
 // variable, which name the variable (and its qualifier) instead of loading
 // it; the functions that ask the run time with values or lists; and what
 // each refuses, with the result it still leaves for the expression around it.
+#include "mixer_code.h"
 #include "procedure_texts.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
@@ -56,7 +57,6 @@ const std::string kDeclarations = "TRANSLATE MIXER\n"
                                   "QUALIFIER \"TOP\", \"CHEMISTRY\" CHEM\n";
 
 const std::string kDeclaredSymbols =
-    "Symbols\n"
     "index  name         kind       type       dims  record\n"
     "    0  BLOCKID      procedure  character     0       0\n"
     "    1  LONGBLOCKID  procedure  character     0       0\n"
@@ -77,37 +77,6 @@ DumpedCompilation CompileMixer(const std::string &statements) {
     return CompileAndDump(kDeclarations + statements, "mixer.tbl", {}, kCatalogue);
 }
 
-// An IF around `condition` whose THEN part sets I to 0 on the next line: the
-// place for a logical result.
-std::string If(const std::string &condition) {
-    return "IF " + condition + " THEN\nI = 0\nENDIF\n";
-}
-
-std::string PseudocodeOf(const std::string &dump) { return ListingSection(dump, "Pseudocode"); }
-
-std::string SymbolsOf(const std::string &dump) { return ListingSection(dump, "Symbols"); }
-
-std::string HeapOf(const std::string &dump) { return ListingSection(dump, "Heap"); }
-
-// Saved without a message of any kind: a runtime stack underflow would show
-// that a result was not counted where the store takes it.
-void ExpectSavedWithoutMessages(const DumpedCompilation &compiled) {
-    EXPECT_EQ(compiled.result.exitCode, 0);
-    EXPECT_EQ(compiled.result.err, "");
-    EXPECT_TRUE(compiled.result.out.starts_with(kMixerStart + "Symbol table size = "))
-        << compiled.result.out;
-    EXPECT_TRUE(compiled.result.out.ends_with(CompletionLine(0, "MIXER"))) << compiled.result.out;
-}
-
-// Errors are counted and compilation goes on to the completion line; the
-// procedure is not saved.
-void ExpectErrors(const DumpedCompilation &compiled, const std::string &messages, int errors) {
-    EXPECT_EQ(compiled.result.out, kMixerStart + messages + CompletionLine(errors, "MIXER"));
-    EXPECT_EQ(compiled.result.exitCode, 1);
-    EXPECT_EQ(compiled.result.err, "");
-    EXPECT_EQ(compiled.dump, "");
-}
-
 struct CodeCase {
     const char *why;
     std::string statements;
@@ -118,7 +87,7 @@ void ExpectCode(const CodeCase &each) {
     SCOPED_TRACE(each.why);
     const DumpedCompilation compiled = CompileMixer(each.statements);
     ExpectSavedWithoutMessages(compiled);
-    EXPECT_EQ(PseudocodeOf(compiled.dump), "Pseudocode\n" + each.pseudocode);
+    EXPECT_EQ(PseudocodeOf(compiled.dump), each.pseudocode);
 }
 
 struct ErrorCase {
@@ -130,7 +99,7 @@ struct ErrorCase {
 
 void ExpectErrorCase(const ErrorCase &each) {
     SCOPED_TRACE(each.why);
-    ExpectErrors(CompileMixer(each.statements), each.messages, each.errors);
+    ExpectErrorsAndNoFile(CompileMixer(each.statements), each.messages, each.errors);
 }
 
 // ------------------------------------------- mathematical functions and conversions
@@ -269,7 +238,7 @@ void ExpectVariableCase(const VariableCase &each) {
     const DumpedCompilation compiled = CompileMixer(each.statements);
     ExpectSavedWithoutMessages(compiled);
     EXPECT_EQ(SymbolsOf(compiled.dump), kDeclaredSymbols + each.symbols);
-    EXPECT_EQ(PseudocodeOf(compiled.dump), "Pseudocode\n" + each.pseudocode);
+    EXPECT_EQ(PseudocodeOf(compiled.dump), each.pseudocode);
 }
 
 const char kTempRow[] = "    7  TEMP         ELVOR      real          0       1\n";
@@ -695,8 +664,8 @@ TEST(ValueFunctionTest, EachEmitsItsOpcodeWithItsArgumentsTypes) {
         SCOPED_TRACE(each.why);
         const DumpedCompilation compiled = CompileMixer(each.statements);
         ExpectSavedWithoutMessages(compiled);
-        EXPECT_EQ(PseudocodeOf(compiled.dump), "Pseudocode\n" + each.pseudocode);
-        EXPECT_EQ(HeapOf(compiled.dump), "Heap\n" + each.heap);
+        EXPECT_EQ(PseudocodeOf(compiled.dump), each.pseudocode);
+        EXPECT_EQ(HeapOf(compiled.dump), each.heap);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "codegen/compiler_stack.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
 #include "fatal_error.h"
+#include "session/diagnostics.h"
 #include "symbols/symbol_table.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the short-circuit jumps of OR and AND; the conversions that character
 // contexts make; and the typing errors of operands that do not fit their
 // operator or their context.
+#include "mixer_code.h"
 #include "procedure_texts.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
@@ -25,33 +26,9 @@ const std::string kDeclarations = "TRANSLATE MIXER\n"
                                   "REAL R, S\n"
                                   "CHARACTER C, D\n";
 
-const std::string kPseudocodeTitles = "Pseudocode\n"
-                                      "index  line  opcode   operands\n";
-
-// An IF around `condition` whose THEN part sets I to 0 on the next line.
-std::string If(const std::string &condition) {
-    return "IF " + condition + " THEN\nI = 0\nENDIF\n";
-}
-
-std::string PseudocodeOf(const std::string &dump) { return ListingSection(dump, "Pseudocode"); }
-
-std::string HeapOf(const std::string &dump) { return ListingSection(dump, "Heap"); }
-
-// A procedure that compiled without a message prints its name, the sizes it
-// saved (the same that head the listing of its file) and no error.
-void ExpectSavedWithoutMessages(const DumpedCompilation &compiled) {
-    EXPECT_EQ(compiled.result.exitCode, 0);
-    EXPECT_EQ(compiled.result.err, "");
-    // "mixer.tbl: S symbols, W pseudocode words, H heap bytes"
-    std::istringstream header(compiled.dump.substr(0, compiled.dump.find('\n')));
-    std::string file, symbolsWord, pseudocodeWord, wordsWord;
-    int symbols = -1, words = -1, heapBytes = -1;
-    header >> file >> symbols >> symbolsWord >> words >> pseudocodeWord >> wordsWord >> heapBytes;
-    ASSERT_EQ(file, "mixer.tbl:") << compiled.result.out << compiled.dump;
-    EXPECT_EQ(compiled.result.out,
-              kMixerStart + SavedSizeLines(symbols, words, heapBytes) +
-                  CompletionLine(0, "MIXER"));
-}
+// The pseudocode section's column titles, and its whole head in a dump.
+const std::string kPseudocodeColumns = "index  line  opcode   operands\n";
+const std::string kPseudocodeTitles = "Pseudocode\n" + kPseudocodeColumns;
 
 // Integers with a constant: the multiplication binds tighter, and every operand is
 // pushed before the operator that takes it.
@@ -195,8 +172,8 @@ TEST(ExpressionCodeTest, ArithmeticFollowsPrecedenceAndAssociativity) {
         SCOPED_TRACE(each.why);
         DumpedCompilation compiled = CompileAndDump(kDeclarations + each.statements, "mixer.tbl");
         ExpectSavedWithoutMessages(compiled);
-        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeTitles + each.pseudocode);
-        EXPECT_EQ(HeapOf(compiled.dump), "Heap\n");
+        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeColumns + each.pseudocode);
+        EXPECT_EQ(HeapOf(compiled.dump), "");
     }
 }
 
@@ -207,14 +184,14 @@ TEST(ExpressionCodeTest, ConcatenationJoinsCharacterValues) {
     DumpedCompilation compiled =
         CompileAndDump(kDeclarations + "C = C // \"X\" / / BLOCKID\n", "mixer.tbl");
     ExpectSavedWithoutMessages(compiled);
-    EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeTitles +
+    EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeColumns +
                                                "    0     5  LOAD.C   7 (C)\n"
                                                "    2     5  PUSH.C   0 \"X\"\n"
                                                "    4     5  CONCAT\n"
                                                "    5     5  LOAD.C   0 (BLOCKID)\n"
                                                "    7     5  CONCAT\n"
                                                "    8     5  STORE.C  7 (C), mode 0\n");
-    EXPECT_EQ(HeapOf(compiled.dump), "Heap\n    0  \"X\"\n");
+    EXPECT_EQ(HeapOf(compiled.dump), "    0  \"X\"\n");
 }
 
 // Every way of writing each comparison, for the operand types it accepts:
@@ -248,7 +225,7 @@ TEST(ExpressionCodeTest, EachComparisonGivesTheOpcodeOfItsOperandType) {
         DumpedCompilation compiled =
             CompileAndDump(kDeclarations + If(each.condition), "mixer.tbl");
         ExpectSavedWithoutMessages(compiled);
-        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeTitles + each.loads + "    4     5  " +
+        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeColumns + each.loads + "    4     5  " +
                                                    each.opcode +
                                                    "\n"
                                                    "    5     5  JUMPF    +5 -> 12\n"
@@ -351,7 +328,7 @@ TEST(ExpressionCodeTest, LogicalOperatorsCombineComparisons) {
         DumpedCompilation compiled =
             CompileAndDump(kDeclarations + If(each.condition), "mixer.tbl");
         ExpectSavedWithoutMessages(compiled);
-        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeTitles + each.pseudocode);
+        EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeColumns + each.pseudocode);
     }
 }
 
@@ -384,7 +361,7 @@ TEST(ExpressionCodeTest, CharacterContextsConvertNumbersSilently) {
         SCOPED_TRACE(each.statement);
         DumpedCompilation compiled = CompileAndDump(kDeclarations + each.statement, "mixer.tbl");
         ExpectSavedWithoutMessages(compiled);
-        EXPECT_EQ(PseudocodeOf(compiled.dump), "Pseudocode\n" + each.pseudocode);
+        EXPECT_EQ(PseudocodeOf(compiled.dump), each.pseudocode);
     }
 }
 
@@ -418,7 +395,7 @@ TEST(ExpressionCodeTest, ARealConstantTakesTwoOperandWords) {
     EXPECT_EQ(field(5, 0), 0u);
 
     ChildResult dump = RunZeldump(directory, {"mixer.tbl"});
-    EXPECT_EQ(PseudocodeOf(dump.out), kPseudocodeTitles +
+    EXPECT_EQ(PseudocodeOf(dump.out), kPseudocodeColumns +
                                           "    0     5  PUSH.R   0.1\n"
                                           "    3     5  STORE.R  5 (R), mode 0\n");
 }
@@ -499,7 +476,7 @@ TEST(ExpressionErrorsTest, EachTypingErrorIsReportedOnce) {
 TEST(ExpressionErrorsTest, ANegatedVariableIsNoConstant) {
     DumpedCompilation compiled = CompileAndDump(kDeclarations + If("-I == 1"), "mixer.tbl");
     ExpectSavedWithoutMessages(compiled);
-    EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeTitles +
+    EXPECT_EQ(PseudocodeOf(compiled.dump), kPseudocodeColumns +
                                                "    0     5  LOAD.I   3 (I)\n"
                                                "    2     5  NEG.I\n"
                                                "    3     5  PUSH.I   1\n"

@@ -3,11 +3,11 @@
 // as numbers and not through the names the code gives them.
 #include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/operator_tables.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
 #include "symbols/symbol_table.h"
 
 #include <gtest/gtest.h>

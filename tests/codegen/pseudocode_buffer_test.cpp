@@ -3,12 +3,12 @@
 // taking back of a character constant.
 #include "code_generation_state.h"
 #include "codegen/compiler_stack.h"
-#include "codegen/opcodes.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
 #include "fatal_error.h"
-#include "scanner/scanner_state.h"
+#include "format/opcodes.h"
+#include "session/diagnostics.h"
+#include "session/scanner_state.h"
 #include "symbols/symbol_table.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 // its words carry that token's line; at the end of a source that is the empty
 // line after its last line end. Assignments and messages keep the line of
 // their head for all their words.
+#include "mixer_code.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
 
@@ -24,17 +25,8 @@
 namespace zel::test {
 namespace {
 
-const char kHeader[] = "TRANSLATE MIXER\n";
-
 DumpedCompilation CompileMixer(const std::string &body) {
-    return CompileAndDump(kHeader + body, "mixer.tbl");
-}
-
-// The pseudocode section of a listing without its title: its column titles
-// and one line per instruction.
-std::string PseudocodeOf(const std::string &dump) {
-    const std::string section = ListingSection(dump, "Pseudocode");
-    return section.substr(section.find('\n') + 1);
+    return CompileAndDump(kMixerHeader + body, "mixer.tbl");
 }
 
 // Compiles a procedure that must come through without any message and gives
@@ -53,13 +45,7 @@ std::string CleanPseudocode(const std::string &body) {
 // A procedure with errors prints its messages and the completion line with
 // their count, and writes no file.
 void ExpectErrors(const std::string &body, const std::string &messages, int errors) {
-    const DumpedCompilation compiled = CompileMixer(body);
-    EXPECT_EQ(compiled.result.exitCode, 1);
-    EXPECT_EQ(compiled.result.err, "");
-    EXPECT_EQ(compiled.result.out, "\nProcedure name = MIXER\n" + messages +
-                                       "ZEL compilation completed with " +
-                                       std::to_string(errors) + " errors for MIXER\n");
-    EXPECT_EQ(compiled.dump, "");
+    ExpectErrorsAndNoFile(CompileMixer(body), messages, errors);
 }
 
 struct CodeCase {

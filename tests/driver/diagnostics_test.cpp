@@ -1,12 +1,12 @@
 // The reporters: what each writes to standard output, the log and the
 // listing, and how it counts.
 #include "driver/compile_driver.h"
-#include "driver/current_files.h"
-#include "driver/diagnostic_records.h"
-#include "driver/diagnostics.h"
 #include "file_contents.h"
-#include "scanner/scanner_state.h"
 #include "scratch_directory.h"
+#include "session/current_files.h"
+#include "session/diagnostic_records.h"
+#include "session/diagnostics.h"
+#include "session/scanner_state.h"
 
 #include <gtest/gtest.h>
 

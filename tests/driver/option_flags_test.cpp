@@ -1,7 +1,7 @@
 // The option flags keep their values from one call of the entry point to the
 // next, in one process, until an option changes them.
-#include "driver/options.h"
 #include "scratch_directory.h"
+#include "session/options.h"
 
 #include <zelcomp.h>
 

@@ -7,6 +7,7 @@
 // and whose key position starts at 1 for the first place: the run abc walks
 // to cab and takes key 3 (3 mod 7), so it is stored as dce.
 #include "key_file.h"
+#include "mixer_code.h"
 #include "procedure_texts.h"
 #include "scratch_directory.h"
 #include "zel_run.h"
@@ -37,12 +38,6 @@ std::string KeyLines(const std::vector<std::string> &keys, const std::string &li
         text += key + lineEnd;
     }
     return text;
-}
-
-// The pseudocode section of a listing without its title.
-std::string PseudocodeOf(const std::string &dump) {
-    const std::string section = ListingSection(dump, "Pseudocode");
-    return section.substr(section.find('\n') + 1);
 }
 
 struct SectionCase {

@@ -1,19 +1,19 @@
 // The compiled procedure file: what saving writes and prints, what the loader
 // reads back and reports, the failures of both, and the end of a procedure
 // that decides whether anything is saved.
-#include "codegen/compiler_initialisation.h"
 #include "codegen/pseudocode_buffer.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "driver/compiler_initialisation.h"
 #include "host/scratch_workspace.h"
+#include "names/procedure_start.h"
 #include "output/procedure_end.h"
 #include "output/procedure_file.h"
-#include "scanner/scanner_state.h"
-#include "scratch_directory.h"
-#include "symbols/procedure_start.h"
-#include "symbols/procedure_state.h"
-#include "symbols/symbol_table.h"
 #include "procedure_texts.h"
+#include "scratch_directory.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
+#include "session/procedure_state.h"
+#include "session/scanner_state.h"
+#include "symbols/symbol_table.h"
 #include "zel_run.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 // shift the place l by the low bits of their character (l + 1) mod length,
 // '0' to '7' standing for 0 to 7; key k of kNumberedKeys shifts every
 // character by k.
+#include "codegen/scrambling_keys.h"
+#include "codegen/text_scrambling.h"
 #include "key_file.h"
-#include "output/scrambling_keys.h"
-#include "output/text_scrambling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The grammar as the parser generator built it, checked against the token
 // codes, the keyword table and the action dispatcher, so that a slip in any
 // one of them shows here rather than as a strange parse.
-#include "codegen/action_dispatch.h"
+#include "actions/action_dispatch.h"
 #include "file_contents.h"
 #include "parser/grammar_facts.h"
 #include "scanner/keyword_table.h"

@@ -3,22 +3,16 @@
 // time.
 #pragma once
 
-#include "codegen/compiler_stack.h"
-#include "codegen/pseudocode_buffer.h"
-#include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
+#include "names/procedure_start.h"
 #include "symbols/symbol_table.h"
 
 namespace zel::test {
 
+// The procedure's own reset, and a symbol table without even the names a
+// procedure's kind predefines.
 inline void ResetCodeGenerationState() {
-    EmptyCompilerStack();
-    ResetRuntimeDepths();
-    ResetPseudocode();
-    lineOverride = 0;
+    ResetProcedureState();
     TruncateSymbolTable(0);
-    errorCount = 0;
-    fatalSeen = 0;
 }
 
 } // namespace zel::test

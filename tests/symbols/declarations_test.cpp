@@ -49,10 +49,6 @@ std::string NameOf(std::size_t length) {
     return characters.substr(0, length);
 }
 
-std::string Undeclared(const std::string &name) {
-    return "Warning: Undeclared/unknown variable " + name + ". Assumed scalar real.\n";
-}
-
 std::string TooLong(const std::string &name) {
     return "Error: Variable name " + name + " is too long\n";
 }
@@ -72,7 +68,7 @@ TEST(DeclarationsTest, NamesOfFortyCharactersAreTheLongestAccepted) {
         {{}, "INTEGER " + n41, TooLong(n41)},
         {{},
          n40 + " = 1",
-         Undeclared(n40),
+         UndeclaredWarning(n40),
          {"3 " + n40 + " procedure real 0 0"},
          {"0 2 PUSH.I 1", "2 2 I2R", "3 2 STORE.R 3 (" + n40 + "), mode 0"},
          6},
@@ -81,7 +77,7 @@ TEST(DeclarationsTest, NamesOfFortyCharactersAreTheLongestAccepted) {
         // without its '@'.
         {{},
          "@" + n40 + " = 1",
-         Undeclared(n40),
+         UndeclaredWarning(n40),
          {"3 " + n40 + " procedure real 0 0"},
          {"0 2 PUSH.I 1", "2 2 I2R", "3 2 STORE.R 3 (" + n40 + "), mode 0"},
          6},
@@ -111,7 +107,7 @@ TEST(DeclarationsTest, PrefixedTempIsTheBlocksVariableAndPlainTempAnUndeclaredRe
                                                     "X = @TEMP\n"
                                                     "X = TEMP\n"
                                                     "X = TEMP + @TEMP");
-    const std::string warning = Undeclared("TEMP");
+    const std::string warning = UndeclaredWarning("TEMP");
     EXPECT_EQ(compiled.result.exitCode, 0);
     EXPECT_EQ(compiled.result.err, "");
     EXPECT_EQ(compiled.result.out,
@@ -157,13 +153,13 @@ TEST(DeclarationsTest, PrefixedReferencesFindOnlyElvorVariables) {
     const MixerCase cases[] = {
         {{},
          "REAL X\nX = @X",
-         Undeclared("X"),
+         UndeclaredWarning("X"),
          {"3 X procedure real 0 0", "4 X procedure real 0 0"},
          {"0 3 LOAD.R 4 (X)", "2 3 STORE.R 3 (X), mode 0"},
          5},
         {{},
          "REAL X\nX = @NOPE\nX = @NOPE\nX = NOPE",
-         Undeclared("NOPE") + Undeclared("NOPE"),
+         UndeclaredWarning("NOPE") + UndeclaredWarning("NOPE"),
          {"3 X procedure real 0 0", "4 NOPE procedure real 0 0", "5 NOPE procedure real 0 0"},
          {"0 3 LOAD.R 4 (NOPE)", "2 3 STORE.R 3 (X), mode 0", "5 4 LOAD.R 5 (NOPE)",
           "7 4 STORE.R 3 (X), mode 0", "10 5 LOAD.R 4 (NOPE)", "12 5 STORE.R 3 (X), mode 0"},
@@ -185,7 +181,7 @@ TEST(DeclarationsTest, WithoutThePrefixFlagKnownNamesAreElvorVariables) {
                     "I = NFEEDS\n"
                     "X = Y\n"
                     "X = FLOW",
-                    Undeclared("Y") + Undeclared("FLOW"),
+                    UndeclaredWarning("Y") + UndeclaredWarning("FLOW"),
                     {"3 X procedure real 0 0", "4 I procedure integer 0 0",
                      "5 TEMP ELVOR real 0 2", "6 NFEEDS ELVOR integer 0 2",
                      "7 Y procedure real 0 0", "8 FLOW procedure real 0 0"},
@@ -288,7 +284,7 @@ TEST(DeclarationsTest, ARepeatedDeclarationUsesTheFirstEntry) {
         {{}, "REAL BLOCKID", "Warning: BLOCKID is already declared\n" + baseConflict},
         {{},
          "X = 1.5\nINTEGER X",
-         Undeclared("X") + "Warning: X is already declared\n" + baseConflict},
+         UndeclaredWarning("X") + "Warning: X is already declared\n" + baseConflict},
         {{},
          "INTEGER X\nINTEGER X(3)\nX(1) = 2",
          "Warning: X is already declared\n",
@@ -300,7 +296,7 @@ TEST(DeclarationsTest, ARepeatedDeclarationUsesTheFirstEntry) {
         {{}, "INTEGER PDRIVEN", "Warning: PDRIVEN is already declared\n"},
         {{},
          "X = 1.5\nREAL X",
-         Undeclared("X") + "Warning: X is already declared\n",
+         UndeclaredWarning("X") + "Warning: X is already declared\n",
          {"3 X procedure real 0 0"},
          {"0 2 PUSH.R 1.5", "3 2 STORE.R 3 (X), mode 0"},
          6},
@@ -388,7 +384,7 @@ TEST(DeclarationsTest, IdentifiersSideBySideAreOneNameKnownWhileCompiling) {
                                                     "A BC = 3\n"
                                                     "P Q = 1.5\n"
                                                     "S = \"x\"");
-    const std::string warning = Undeclared("PQ");
+    const std::string warning = UndeclaredWarning("PQ");
     EXPECT_EQ(compiled.result.exitCode, 0);
     EXPECT_EQ(compiled.result.out,
               kMixerStart + warning + SavedSizeLines(7, 26, 2) + CompletionLine(0, "MIXER"));

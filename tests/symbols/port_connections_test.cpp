@@ -74,10 +74,6 @@ std::vector<std::string> RowsFrom(const std::vector<std::string> &rows, std::siz
     return std::vector<std::string>(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
 }
 
-std::string Undeclared(const std::string &name) {
-    return "Warning: Undeclared/unknown variable " + name + ". Assumed scalar real.\n";
-}
-
 std::string PortConflict(const std::string &name) {
     return "Error: Declaration of variable " + name + " conflicts with port connection variable\n";
 }
@@ -197,9 +193,9 @@ TEST(PortConnectionsTest, NamesThatOnlyLookLikeAPortAreUndeclared) {
         const DumpedCompilation compiled = CompileBlock("MIXER", "REAL X\nX = " + name);
         EXPECT_EQ(compiled.result.exitCode, 0);
         EXPECT_EQ(WithoutActionLines(compiled.result.out),
-                  kMixerStart + Undeclared(name) + DebugSaveLines(5, 5, 0) +
+                  kMixerStart + UndeclaredWarning(name) + DebugSaveLines(5, 5, 0) +
                       CompletionLine(0, "MIXER"));
-        EXPECT_EQ(MessageLines(compiled.listing), Undeclared(name));
+        EXPECT_EQ(MessageLines(compiled.listing), UndeclaredWarning(name));
         EXPECT_EQ(RowsFrom(SymbolRows(compiled.dump), kBlockPredefined),
                   (std::vector<std::string>{"3 X procedure real 0 0",
                                             "4 " + name + " procedure real 0 0"}));
@@ -234,7 +230,7 @@ TEST(PortConnectionsTest, ProceduresOfTheOtherKindsHaveNoPorts) {
             EXPECT_EQ(compiled.result.exitCode, 0);
             EXPECT_EQ(compiled.result.out,
                       (afterBlock ? blockOut : "") + ProcedureNameLine(each.name) +
-                          Undeclared("INPORT_Q") + SavedSizeLines(symbols, 5, 0) +
+                          UndeclaredWarning("INPORT_Q") + SavedSizeLines(symbols, 5, 0) +
                           CompletionLine(0, each.name));
             const std::string first = std::to_string(each.firstFree);
             EXPECT_EQ(RowsFrom(SymbolRows(compiled.dump), each.firstFree),

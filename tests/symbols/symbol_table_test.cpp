@@ -4,9 +4,9 @@
 #include "codegen/compiler_stack.h"
 #include "codegen/pseudocode_buffer.h"
 #include "codegen/runtime_stack.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
 #include "fatal_error.h"
+#include "session/diagnostics.h"
+#include "session/options.h"
 #include "symbols/symbol_table.h"
 
 #include <gtest/gtest.h>

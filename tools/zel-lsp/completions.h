@@ -1,7 +1,7 @@
 // What may be written at the cursor, for completion.
 #pragma once
 
-#include "catalogue.h"
+#include <trx/catalogue.h>
 #include "source_position.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // What a name under the cursor is, for hover.
 #pragma once
 
-#include "catalogue.h"
+#include <trx/catalogue.h>
 #include "source_position.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "record_catalogue.h"
 
-#include "catalogue_reader.h"
+#include <trx/catalogue_reader.h>
 
 #include <sstream>
 

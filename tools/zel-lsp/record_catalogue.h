@@ -2,7 +2,7 @@
 // the data manager reads them, for hover and completion.
 #pragma once
 
-#include "catalogue.h"
+#include <trx/catalogue.h>
 
 #include <filesystem>
 #include <memory>

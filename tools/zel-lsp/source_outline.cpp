@@ -1,8 +1,9 @@
 #include "source_outline.h"
 
+#include "scanner/condition_stack.h"
 #include "scanner/keyword_table.h"
 #include "scanner/token_codes.h"
-#include "text.h"
+#include <trx/text.h>
 
 #include <algorithm>
 #include <array>
@@ -50,10 +51,10 @@ bool StartsLineStatement(std::int32_t code) {
 
 // ---- The scanner ------------------------------------------------------------
 
-// As deep as the compiler's stack: CODE, LINE_STATEMENT, BRACKETED_TEXT and
+// The compiler's own depth: CODE, LINE_STATEMENT, BRACKETED_TEXT and
 // SUBSTITUTION on top of each other. A push onto a full stack is refused and
 // the bottom entry is never popped, as there.
-constexpr std::size_t kConditionStackCapacity = 4;
+constexpr std::size_t kConditionStackCapacity = zel::kConditionStackCapacity;
 
 class ConditionStack {
 public:

@@ -3,7 +3,7 @@
 // and what each name of a procedure stands for.
 #pragma once
 
-#include "catalogue.h"
+#include <trx/catalogue.h>
 #include "source_position.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "instructions.h"
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "text_format.h"
 
-#include "codegen/base_type.h"
-#include "symbols/symbol_table.h"
+#include "format/base_type.h"
+#include "format/symbol_entry.h"
 
 namespace zeldump {
 

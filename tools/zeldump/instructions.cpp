@@ -3,7 +3,7 @@
 #include "field_names.h"
 #include "heap_texts.h"
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 #include <bit>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "opcode_table.h"
 
-#include "codegen/opcodes.h"
+#include "format/opcodes.h"
 
 namespace zeldump {
 

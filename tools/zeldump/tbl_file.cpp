@@ -2,10 +2,12 @@
 
 #include "text_format.h"
 
-// The compiler's own declarations of the file's records and of the run
-// time's buffer sizes: zeldump decodes the bytes itself, and these guard
-// its offsets and limits against a change on the compiler's side.
-#include "output/procedure_file.h"
+// The file's own declarations of its records and of the run time's buffer
+// sizes: zeldump decodes the bytes itself, and these guard its offsets and
+// limits against a change on the compiler's side.
+#include "format/procedure_header.h"
+#include "format/pseudocode_word.h"
+#include "format/symbol_entry.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -3,9 +3,9 @@
 #include "heap_texts.h"
 #include "text_format.h"
 
-#include "codegen/base_type.h"
-#include "codegen/messages.h"
-#include "codegen/opcodes.h"
+#include "format/base_type.h"
+#include "format/message_level.h"
+#include "format/opcodes.h"
 
 #include <algorithm>
 #include <optional>

@@ -19,7 +19,7 @@
 // shared memory, many per process, since a reading leaves nothing behind.
 // Given files, it reads each in turn and stops at the first that breaks a
 // rule, naming it.
-#include "catalogue_reader.h"
+#include <trx/catalogue_reader.h>
 
 #include <algorithm>
 #include <cstdio>

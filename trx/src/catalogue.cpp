@@ -1,6 +1,6 @@
-#include "catalogue.h"
+#include <trx/catalogue.h>
 
-#include "text.h"
+#include <trx/text.h>
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
-#include "catalogue_reader.h"
+#include <trx/catalogue_reader.h>
 
 #include "catalogue_messages.h"
-#include "text.h"
+#include <trx/text.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Environments and the lookups of block types, stream types, records and
 // variables in the current catalogue.
-#include "catalogue.h"
-#include "text.h"
+#include <trx/catalogue.h>
+#include <trx/text.h>
 
 #include <trx.h>
 

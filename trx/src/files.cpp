@@ -1,9 +1,9 @@
 // Opening the record-definition file, creating the scratch workspace, and
 // closing either.
-#include "catalogue.h"
-#include "catalogue_reader.h"
+#include <trx/catalogue.h>
+#include <trx/catalogue_reader.h>
 #include "open_files.h"
-#include "text.h"
+#include <trx/text.h>
 
 #include <fresh_file.h>
 #include <trx.h>

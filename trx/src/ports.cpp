@@ -1,6 +1,6 @@
 // Port tables of block types and the abbreviations of their entries.
-#include "catalogue.h"
-#include "text.h"
+#include <trx/catalogue.h>
+#include <trx/text.h>
 
 #include <trx.h>
 

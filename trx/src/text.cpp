@@ -1,4 +1,4 @@
-#include "text.h"
+#include <trx/text.h>
 
 #include <algorithm>
 #include <charconv>

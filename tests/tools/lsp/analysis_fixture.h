@@ -2,7 +2,7 @@
 // and positions found by the text they point at.
 #pragma once
 
-#include "catalogue_reader.h"
+#include <trx/catalogue_reader.h>
 #include "source_position.h"
 #include "zel_run.h"
 
