@@ -1,8 +1,8 @@
 // Declarations and the resolution of names, compiled end to end: the length
 // of names and the '@' prefix, ELVOR variables, repeated declarations,
 // computed and joined names, and the symbol table's limit of 2000 entries.
+#include "mixer_code.h"
 #include "procedure_texts.h"
-#include "resolution_checks.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
 

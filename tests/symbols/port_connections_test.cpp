@@ -3,8 +3,8 @@
 // stream record of its port's kind; the names that only look like one; the
 // procedures that have no ports; declarations that would hide one; and
 // ports whose stream kind names no stream.
+#include "mixer_code.h"
 #include "procedure_texts.h"
-#include "resolution_checks.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
 

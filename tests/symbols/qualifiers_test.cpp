@@ -2,8 +2,8 @@
 // paths, qualified references q.x that look x up in q's record, port
 // connection variables as qualifiers, the names that are no qualifier, and
 // where the lookup returns to the procedure record.
+#include "mixer_code.h"
 #include "procedure_texts.h"
-#include "resolution_checks.h"
 #include "zel_run.h"
 #include "zeldump_run.h"
 
