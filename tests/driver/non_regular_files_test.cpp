@@ -19,7 +19,7 @@ void MakeFifo(const ScratchDirectory &directory, const std::string &name) {
     ASSERT_EQ(mkfifo((directory / name).c_str(), 0600), 0);
 }
 
-TEST(SpecialFilesTest, AFifoNamedAsASourceIsRefusedAtOnce) {
+TEST(NonRegularFilesTest, AFifoNamedAsASourceIsRefusedAtOnce) {
     ScratchDirectory directory;
     directory.write("RECDEF.qzr", kSmallCatalogue);
     MakeFifo(directory, "p.zel");
@@ -32,7 +32,7 @@ TEST(SpecialFilesTest, AFifoNamedAsASourceIsRefusedAtOnce) {
 
 // As for a directory found by -a: the message without the reason, and the
 // sources after it are not compiled.
-TEST(SpecialFilesTest, AFifoFoundByAllFilesEndsTheAllFilesRun) {
+TEST(NonRegularFilesTest, AFifoFoundByAllFilesEndsTheAllFilesRun) {
     ScratchDirectory directory;
     directory.write("RECDEF.qzr", kSmallCatalogue);
     MakeFifo(directory, "a.zel");
@@ -46,7 +46,7 @@ TEST(SpecialFilesTest, AFifoFoundByAllFilesEndsTheAllFilesRun) {
 
 // The key file is read before anything is compiled, even when no source has
 // an ENCRYPT section.
-TEST(SpecialFilesTest, AFifoAsTheKeyFileStopsTheCallAtOnce) {
+TEST(NonRegularFilesTest, AFifoAsTheKeyFileStopsTheCallAtOnce) {
     ScratchDirectory keyDirectory;
     MakeFifo(keyDirectory, "keys");
     const std::string path = (keyDirectory / "keys").string();
@@ -62,7 +62,7 @@ TEST(SpecialFilesTest, AFifoAsTheKeyFileStopsTheCallAtOnce) {
 
 // The files the compiler writes: a FIFO with no reader at the name of the
 // log, the listing or the workspace fails its open at once.
-TEST(SpecialFilesTest, AFifoWithoutAReaderWhereAFileIsWrittenFailsAtOnce) {
+TEST(NonRegularFilesTest, AFifoWithoutAReaderWhereAFileIsWrittenFailsAtOnce) {
     struct Case {
         const char *fifo;
         std::string out;
